@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the library and runs every test: all of them under
+# AddressSanitizer with UndefinedBehaviorSanitizer, the concurrency tests again under
+# ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+build() {  # dir, cmake options...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
+  cmake --build "$dir" -j "$jobs"
+}
+
+mkdir -p build-asan build-tsan
+build build-asan -DVESK_ASAN=ON
+build build-tsan -DVESK_TSAN=ON
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+(cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 300)
+(cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 -R 'Thread|Race|Concurren|Racing|Parallel')
