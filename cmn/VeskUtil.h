@@ -1,10 +1,18 @@
-// Free utility functions shared across the library. They keep no state and may run on any
-// thread; those that fail throw VeskException.
+// Free utility functions shared across the library: files and directories, texts, the machine,
+// name and address lookups, TLS client set-up and log clean-up. They keep no state and may run
+// on any number of threads at once; those that fail throw VeskException.
 #pragma once
 
+#include <pthread.h>
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cmn/VeskException.h"
+#include "cmn/VeskTime.h"
+
+struct soap;
 
 namespace veskl {
 
@@ -17,9 +25,61 @@ namespace veskl {
 [[noreturn]] void rethrowAsVesk(const std::string& className, const std::string& methodName, int id,
                                 const std::string& text);
 
-// The machine's IP address by the interface query; throws when none is found.
-std::string getLocalIpAddress();
-// The machine's host name.
+// Files, directories, processes.
+std::string getTempPath();
+// Creates the directory and every missing parent (mode 0777 under the umask).
+bool createDirectory(std::string path);
+// -1 when the status cannot be read.
+int64_t getFileSize(std::string path);
+// -1 when the status cannot be read.
+long getFileLastModifiedTime(std::string path);
+// time 0 sets both times to now and throws on failure; otherwise sets the modification time
+// only and returns the system call's result.
+int setFileLastModifiedTime(std::string path, long time);
+// True when anything at all exists at the path.
+bool isDirectoryExist(std::string path);
+bool isDirectoryRW(std::string path);
+// True when the path can be opened for reading.
+bool isFileExist(std::string path);
+void vesksleep(int seconds);
+pthread_t getThreadId();
+// Removes files of the directory named like prefix logs whose last change is over 30 days old.
+void removeOldLogFiles(std::string directory, std::string prefix);
+bool isRemoveableLogFile(std::string name, std::string prefix);
+// True when time lies more than 30 days before now.
+bool isOutdated(long time);
+
+// Texts.
+int64_t ato64(std::string text);
+bool stringEqualsIgnoreCase(std::string a, std::string b);
+// Removes leading and trailing blanks (" " only).
+std::string trim(std::string text);
+// Removes one trailing "/" or "\".
+void eliminateSlash(std::string* path);
+// Empty on invalid input.
+std::wstring UTF8ToWString(std::string text);
+// Empty on invalid input.
+std::string WStringToUTF8(std::wstring text);
+
+// The machine.
+// "localhost" when the system gives no name.
 std::string getSystemName();
+std::string getOperatingSystemType();
+std::string getOperatingSystemVersion();
+// The last listed IPv4 interface address that is up and not 127.0.0.1; else "127.0.0.1".
+std::string getLocalIpAddress();
+// The two letters after "_" in LC_CTYPE when a "." follows them; else "US".
+std::string getCountryCode();
+
+// Network. IPv6 addresses come in "[" "]".
+// "" when the name does not resolve.
+std::string getIPByHostName(std::string name);
+// In the resolver's order; empty when the name does not resolve.
+std::vector<std::string> getAllIPByHostName(std::string name);
+// Reverse lookup of a literal address; throws ConnPathTemporaryError.
+std::string getHostName(std::string address, int port);
+bool IsIpMatchGateway(std::string ip, std::string gateway, std::string mask);
+// Requires the server to authenticate against caFile; throws GenOperationFailed.
+int initSSL(soap* context, std::string caFile);
 
 }  // namespace veskl

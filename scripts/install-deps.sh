@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   tinyproxy util-linux iproute2 tzdata
   python3 default-jdk-headless
+  libbenchmark-dev libxml2-utils curl
 )
 missing=()
 for p in "${packages[@]}"; do

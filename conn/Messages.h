@@ -1,0 +1,16 @@
+// The connectivity sentence of a message id, from ConnectivityResourceBundle; an id without a
+// sentence reads as its name. Stateless; any number of threads may call it.
+#pragma once
+
+#include <string>
+
+namespace veskl {
+
+class Messages {
+ public:
+  Messages() = default;
+
+  static std::string getString(int id);
+};
+
+}  // namespace veskl
