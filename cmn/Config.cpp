@@ -1,0 +1,429 @@
+#include "cmn/Config.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <sstream>
+
+#include "HostProcess.h"
+#include "cmn/FileLock.h"
+#include "cmn/Guard.h"
+#include "cmn/VeskLog.h"
+#include "cmn/VeskMessage.h"
+#include "cmn/VeskUtil.h"
+
+namespace veskl {
+namespace {
+
+const std::string UNEXPECTED = "Unexpected exception";
+
+// Runs an operation and turns any foreign exception into GenInternalError.
+template <typename Body>
+auto mapped(const std::string& method, Body body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (...) {
+    rethrowAsVesk(Config::CLASS, method, VeskMessage::GenInternalError, UNEXPECTED);
+  }
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+LockWrapper Config::SYNCOBJ;
+std::string Config::rootDataDirectory_;
+double Config::version_ = 1.0501;
+std::map<std::string, std::string> Config::propFileMap_;
+int Config::dummy_ = Config::fillPropFileMap();
+
+int Config::fillPropFileMap() {
+  const std::string* const base[] = {
+      &CONNECTIVITY_CONFIG_DIR, &DESTINATION_MAXIMUM, &DOWNLOAD_MAX_RETRIES, &DOWNLOAD_RETRY_WAIT_TIME,
+      &DOWNLOAD_READ_TIMEOUT, &DOWNLOAD_SET_NEW_DATE, &DOWNLOAD_HTTP_BUFFER_SIZE, &DOWNLOAD_CONCURRENT_TASKS_NUM,
+      &PREFER_EDGE, &EDGE_STR, &INVENTORY_COLLECTION_CONFIG_DIR, &LOG_DIR, &PRODUCT_DIR, &REQUEST_TIMEOUT,
+      &RETRY_WAIT_INTERVAL, &RETRY_COUNT, &WS_TRACE_LEVEL, &WS_TRACE_PROP_FILE, &TRACE_FILTER, &TRACE_LEVEL,
+      &TRACELOG_MAXSIZE_MB, &UPLOAD_READ_TIMEOUT, &UPLOAD_CONNECTION_TIMEOUT, &UPLOAD_MAX_RETRIES,
+      &UPLOAD_RETRY_WAIT_TIME, &PR_GET_MAX_TRIED, &SERVICE_UNAVAILABLE_MAX_WAIT_TIME, &PROFILE_PRODUCT_UPDATED};
+  const std::string* const connect[] = {
+      &DIRECT_LAN_CONNECT_ALLOWED, &DIRECT_LAN_CONNECT_ENABLED, &DIRECT_LAN_CONNECT_PRIORITY,
+      &HTTP_PROXY_CONNECT_ALLOWED, &REQUIRE_SECURE_CONNECTION, &CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED,
+      &CUSTOMER_SUPPLIED_HTTP_PROXY_PRIORITY_, &CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_,
+      &CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_, &CUSTOMER_SUPPLIED_HTTP_PROXY_USERID_,
+      &CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_, &SUPT_TRANSPORT_HTTP, &SUPT_TRANSPORT_HTTPS,
+      &MAX_CONNECTIVITY_CFG_LIST_SIZE, &PATH_ESTABLISHMENT_TIMEOUT, &PATH_ESTABLISHMENT_RETRIES,
+      &PATH_ACTIVE_INTERVAL, &PATH_FAILED_DURATION, &ROUTE_ENTRY_TIMEOUT, &COUNTRY_REGION, &STATE_PROVINCE,
+      &SP_SSL_TRUSTLIST_TYPE, &SP_SSL_TRUSTLIST_LOCATION, &SP_UPDATE_INTERVAL, &SP_UPDATE_INIT,
+      &SP_LOCATION_DEFINITION_FILE, &SP_LOCATION_URL, &SP_SCOPED_HTTP_PROXY_ENABLED,
+      &SP_SCOPED_HTTP_PROXY_PROVIDER_PRIORITY_, &SP_SCOPED_HTTP_PROXY_LOCATION_, &SP_SCOPED_HTTP_PROXY_PORT_,
+      &SP_SCOPED_HTTP_PROXY_USERID_, &SP_SCOPED_HTTP_PROXY_PASSWORD_HANDLE_};
+  for (const std::string* key : base) propFileMap_.emplace(*key, BASE);
+  for (const std::string* key : connect) propFileMap_.emplace(*key, CONNECT);
+  return 0;
+}
+
+Config::Config() = default;
+
+Config::Config(std::string file) { load(std::move(file), false); }
+
+Config::Config(const Config& other)
+    : fileName(other.fileName), filePath(other.filePath), props(other.props) {}
+
+Config& Config::operator=(const Config& other) {
+  if (this == &other) return *this;
+  forgetHold();
+  fileName = other.fileName;
+  filePath = other.filePath;
+  props = other.props;
+  return *this;
+}
+
+Config::Config(Config&& other) noexcept
+    : fileName(std::move(other.fileName)),
+      filePath(std::move(other.filePath)),
+      props(std::move(other.props)),
+      fileLock(other.fileLock),
+      lockedExclusive(other.lockedExclusive) {
+  other.fileLock = nullptr;
+}
+
+Config& Config::operator=(Config&& other) noexcept {
+  if (this == &other) return *this;
+  forgetHold();
+  fileName = std::move(other.fileName);
+  filePath = std::move(other.filePath);
+  props = std::move(other.props);
+  fileLock = other.fileLock;
+  lockedExclusive = other.lockedExclusive;
+  other.fileLock = nullptr;
+  return *this;
+}
+
+Config::~Config() { forgetHold(); }
+
+// A hold left behind (a caller that threw between load and store) would otherwise stay in the
+// process-wide lock object for good.
+void Config::forgetHold() noexcept {
+  if (fileLock == nullptr) return;
+  try {
+    Guard hold(&SYNCOBJ);
+    fileLock->unlock(lockedExclusive);
+  } catch (...) {
+  }
+  fileLock = nullptr;
+}
+
+double Config::getVersion() { return version_; }
+
+std::string Config::bldSpName(std::string sp) { return "_" + sp + "."; }
+
+std::string Config::lookupFileName(std::string key) {
+  const auto found = propFileMap_.find(key);
+  if (found != propFileMap_.end() && !found->second.empty()) return found->second;
+  const std::size_t underscore = key.rfind('_');
+  if (underscore == std::string::npos) return "";
+  const std::string index = key.substr(underscore + 1);
+  if (!std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; })) return "";
+  const auto prefix = propFileMap_.find(key.substr(0, underscore + 1));
+  return prefix == propFileMap_.end() ? "" : prefix->second;
+}
+
+Properties Config::defaultProps(std::string file) {
+  Properties copy = props;
+  if (file == CONNECT) {
+    const std::string dravik = bldSpName(SP_DRAVIK);
+    const std::pair<std::string, std::string> defaults[] = {
+        {DIRECT_LAN_CONNECT_ALLOWED, YES},
+        {DIRECT_LAN_CONNECT_ENABLED, YES},
+        {DIRECT_LAN_CONNECT_PRIORITY, "10"},
+        {HTTP_PROXY_CONNECT_ALLOWED, YES},
+        {REQUIRE_SECURE_CONNECTION, NO},
+        {CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED, NO},
+        {SUPT_TRANSPORT_HTTP, YES},
+        {SUPT_TRANSPORT_HTTPS, YES},
+        {PATH_ESTABLISHMENT_TIMEOUT, "60"},
+        {PATH_ESTABLISHMENT_RETRIES, "3"},
+        {MAX_CONNECTIVITY_CFG_LIST_SIZE, "10"},
+        {PATH_ACTIVE_INTERVAL, "15"},
+        {PATH_FAILED_DURATION, "5"},
+        {ROUTE_ENTRY_TIMEOUT, "2880"},
+        {dravik + SP_SSL_TRUSTLIST_TYPE, "PEM"},
+        {dravik + SP_SCOPED_HTTP_PROXY_ENABLED, NO},
+        {dravik + SP_UPDATE_INTERVAL, "30"},
+        {dravik + SP_UPDATE_INIT, NO}};
+    for (const auto& [key, value] : defaults) copy.setProperty(key, value);
+  } else if (file == BASE) {
+    copy.setProperty(PR_GET_MAX_TRIED, "4");
+  }
+  return copy;
+}
+
+void Config::load(std::string file, bool exclusive) { load(std::move(file), exclusive, false); }
+
+void Config::load(std::string file, bool exclusive, bool wait) {
+  static const std::string METHOD = "load()";
+  Guard hold(&SYNCOBJ);
+  if (file.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "inputFile (\"\")");
+  if (getRootDataDirectory().empty()) throwVeskException(CLASS, METHOD, VeskMessage::CmnNoRootDataDirectory, "");
+  if (fileLock != nullptr && file != fileName)
+    throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
+                       VeskMessage::getString("configFileMustUnlock") + " " + fileName + ": " + file);
+  // An exclusive hold this object already has on the file serves the new load as well.
+  const bool reuse = fileLock != nullptr && lockedExclusive;
+  bool took = false;
+  try {
+    const std::string path = setCurrentPathName(file);
+    if (!reuse) {
+      unlock(false);
+      lock(path, exclusive, wait);
+      took = true;
+    }
+    props = defaultProps(fileName);
+    props.load(path.c_str());
+    if (took && !exclusive) {
+      took = false;
+      unlock(false);
+    }
+  } catch (...) {
+    if (took) unlock(exclusive);
+    rethrowAsVesk(CLASS, METHOD, VeskMessage::GenInternalError, UNEXPECTED);
+  }
+  VESK_EXIT(CLASS, METHOD);
+}
+
+std::string Config::setCurrentPathName(std::string file) {
+  static const std::string METHOD = "setCurrentPathName()";
+  if (file != CONNECT && file != BASE) throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError, "");
+  fileName = file;
+  const std::string path = getRootDataDirectory() + "/" + fileName;
+  if (!isFileExist(path)) throw VeskException(VeskMessage::CmnConfigInterfaceError, path);
+  filePath = path;
+  return path;
+}
+
+void Config::lock(std::string path, bool exclusive, bool wait) {
+  static const std::string METHOD = "lock()";
+  mapped(METHOD, [&] {
+    fileLock = FileLock::getFileLock(path);
+    if (fileLock->lock(exclusive, wait)) {
+      lockedExclusive = exclusive;
+      return;
+    }
+    fileLock = nullptr;
+    throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigFileLocked,
+                       path + " " + VeskMessage::getString("requestingLock") + " " + (exclusive ? "1" : "0"));
+  });
+}
+
+void Config::unlock() {
+  static const std::string METHOD = "unlock()";
+  Guard hold(&SYNCOBJ);
+  releaseHold(lockedExclusive, METHOD);
+}
+
+void Config::unlock(bool exclusive) {
+  static const std::string METHOD = "unlock(bool)";
+  releaseHold(exclusive, METHOD);
+}
+
+void Config::releaseHold(bool exclusive, const std::string& methodName) {
+  if (fileLock == nullptr) return;
+  if (!fileLock->unlock(exclusive)) throwVeskException(CLASS, methodName, VeskMessage::GenInternalError, "unlock fail");
+  fileLock = nullptr;
+}
+
+void Config::store(bool unlockAfter) {
+  static const std::string METHOD = "store()";
+  Guard hold(&SYNCOBJ);
+  try {
+    VESK_ENTRY(CLASS, METHOD);
+    verifyConfigLoaded();
+    if (fileLock == nullptr || !lockedExclusive || !fileLock->isExclusiveLock() || !fileLock->isLocked())
+      throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
+                         VeskMessage::getString("cannotStore") + " " + filePath);
+    props.save();
+    if (unlockAfter) unlock();
+    VESK_EXIT(CLASS, METHOD);
+  } catch (...) {
+    if (unlockAfter) unlock();
+    rethrowAsVesk(CLASS, METHOD, VeskMessage::GenInternalError, UNEXPECTED);
+  }
+}
+
+void Config::verifyConfigLoaded() {
+  if (fileName.empty()) throw VeskException(VeskMessage::CmnConfigInterfaceError, "configNotLoaded");
+}
+
+void Config::verifyConfigLoaded(std::string sp) {
+  static const std::string METHOD = "verifyConfigLoaded()";
+  verifyConfigLoaded();
+  if (!sp.empty() && fileName != CONNECT)
+    throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError, VeskMessage::getString("configNotConn"));
+}
+
+std::string Config::getRootDataDirectory() {
+  Guard hold(&SYNCOBJ);
+  return rootDataDirectory_;
+}
+
+void Config::setRootDataDirectory(std::string dir) {
+  static const std::string METHOD = "setRootDataDirectory()";
+  Guard hold(&SYNCOBJ);
+  mapped(METHOD, [&] {
+    if (dir.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "dir (\"\")");
+    if (!isDirectoryExist(dir) || !isDirectory(dir))
+      throwVeskException(CLASS, METHOD, VeskMessage::CmnNoRootDataDirectory, "dirNotFound " + dir);
+    if (!isDirectoryRW(dir))
+      throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError,
+                         "dir " + dir + " is not both readable and writable");
+    rootDataDirectory_ = dir;
+    VESK_TRACE(INFO, CLASS, METHOD,
+               "OS version: " + getOperatingSystemType() + " " + getOperatingSystemVersion() + ".", nullptr);
+    if (traceEnabled(TraceLevel::INFO)) {
+      std::ostringstream text;
+      text << "RootDataDirectory: " << dir << ". vesk version: " << getVersion() << ".";
+      VESK_TRACE(INFO, CLASS, METHOD, text.str(), nullptr);
+    }
+  });
+  enableWsTrace();
+}
+
+void Config::enableWsTrace() {
+  static const std::string METHOD = "setRootDataDirectory()";
+  try {
+    Config base(BASE);
+    if (!stringEqualsIgnoreCase(base.getProperty(WS_TRACE_LEVEL), "ON")) return;
+    const std::string propFile = base.getProperty(WS_TRACE_PROP_FILE);
+    if (propFile.empty()) return;
+    VESK_TRACE(INFO, CLASS, METHOD, "Enabling WS trace: " + propFile, nullptr);
+    const Properties trace((getRootDataDirectory() + "/" + propFile).c_str());
+    const std::string traceFile = trace.getProperty("traceFileName");
+    if (traceFile.empty()) return;
+    const std::string path = getRootDataDirectory() + "/" + traceFile;
+    const std::size_t length = std::min(path.size(), HOST_TRACE_LOG_FILE_SIZE - 1);
+    std::memcpy(g_TraceLogFile, path.data(), length);
+    g_TraceLogFile[length] = '\0';
+  } catch (const VeskException& e) {
+    VESK_TRACE(WARNING, CLASS, METHOD, "Error activating WS trace.", &e);
+  } catch (...) {
+    VESK_TRACE(WARNING, CLASS, METHOD, "Error activating WS trace.", nullptr);
+  }
+}
+
+std::string Config::scopedKey(const std::string& sp, const std::string& key) {
+  return sp.empty() ? key : bldSpName(sp) + key;
+}
+
+std::string Config::getProperty(std::string sp, std::string key) {
+  static const std::string METHOD = "getProperty()";
+  try {
+    if (key.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "property (\"\")");
+    verifyConfigLoaded(sp);
+    const std::string name = scopedKey(sp, key);
+    std::string value = props.getProperty(name);
+    if (!value.empty()) value = trim(value);
+    VESK_TRACE(INFO, CLASS, METHOD, "File: " + filePath + ". Property: " + name + ". Value:" + value, nullptr);
+    return value;
+  } catch (const VeskException&) {
+    throw;
+  } catch (...) {
+    throw VeskException(VeskMessage::GenParameterError, UNEXPECTED);
+  }
+}
+
+std::string Config::getProperty(std::string sp, std::string key, std::string defaultValue) {
+  std::string value = getProperty(std::move(sp), std::move(key));
+  return value.empty() ? defaultValue : value;
+}
+
+std::string Config::getProperty(std::string key) { return getProperty("", std::move(key)); }
+
+void Config::setProperty(std::string sp, std::string key, std::string value) {
+  static const std::string METHOD = "setProperty()";
+  mapped(METHOD, [&] {
+    if (key.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "property (\"\")");
+    verifyConfigLoaded(sp);
+    props.setProperty(scopedKey(sp, key), value);
+  });
+}
+
+void Config::setProperty(std::string key, std::string value) { setProperty("", std::move(key), std::move(value)); }
+
+void Config::setProperties(const std::vector<std::string>* sps, const std::vector<std::string>* keys,
+                           const std::vector<std::string>* values, int numProps) {
+  static const std::string METHOD = "setProperties()";
+  const auto fail = [](const std::string& text) {
+    throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, text);
+  };
+  if (keys == nullptr) fail("property (NULL)");
+  if (values == nullptr) fail("value (NULL)");
+  if (numProps == 0) fail("numProps (0)");
+  const auto count = static_cast<std::size_t>(static_cast<unsigned int>(numProps));
+  if (sps != nullptr && count > sps->size()) fail("numProps larger than sp size");
+  if (count > keys->size()) fail("numProps larger than prop size");
+  if (count > values->size()) fail("numProps larger than value size");
+  for (std::size_t i = 0; i < count; ++i) {
+    if (sps != nullptr) {
+      setProperty((*sps)[i], (*keys)[i], (*values)[i]);
+    } else {
+      setProperty((*keys)[i], (*values)[i]);
+    }
+  }
+}
+
+void Config::setProperties(const std::vector<std::string>* keys, const std::vector<std::string>* values,
+                           int numProps) {
+  setProperties(nullptr, keys, values, numProps);
+}
+
+void Config::removeProperty(std::string sp, std::string key) {
+  static const std::string METHOD = "removeProperty()";
+  mapped(METHOD, [&] {
+    if (key.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "property (\"\")");
+    verifyConfigLoaded(sp);
+    props.removeProperty(scopedKey(sp, key));
+  });
+}
+
+void Config::removeProperty(std::string key) { removeProperty("", std::move(key)); }
+
+void Config::removeServiceProvider(std::string sp) {
+  static const std::string METHOD = "removeServiceProvider()";
+  mapped(METHOD, [&] {
+    if (sp.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "sp (\"\")");
+    verifyConfigLoaded(sp);
+    // Every key of the provider goes, also those whose value is empty.
+    const std::string prefix = bldSpName(sp);
+    for (const std::string& key : props.getAllProp())
+      if (startsWith(key, prefix)) props.eraseProperty(key);
+  });
+}
+
+std::vector<std::string> Config::listServiceProviders() {
+  static const std::string METHOD = "listServiceProviders()";
+  return mapped(METHOD, [&] {
+    verifyConfigLoaded(SP_DRAVIK);
+    std::set<std::string> names;
+    for (const std::string& key : props.getAllProp())
+      if (startsWith(key, "_")) names.insert(key.substr(1, key.find('.', 1) - 1));
+    return std::vector<std::string>(names.begin(), names.end());
+  });
+}
+
+bool Config::serviceProviderExists(std::string sp) {
+  static const std::string METHOD = "serviceProviderExists()";
+  if (sp.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "sp (\"\")");
+  const std::vector<std::string> names = listServiceProviders();
+  return std::find(names.begin(), names.end(), sp) != names.end();
+}
+
+}  // namespace veskl

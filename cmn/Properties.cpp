@@ -1,0 +1,298 @@
+#include "cmn/Properties.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "cmn/VeskUtil.h"
+
+namespace veskl {
+namespace {
+
+const char* const BLANKS = " \t\r\n\f";
+const char* const KEY_ENDS = ":= \t\r\n\f";
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+[[noreturn]] void throwSystemError(int error) { throw std::invalid_argument(std::strerror(error)); }
+
+bool isPlainAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; });
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+char unescaped(char c) {
+  switch (c) {
+    case 't': return '\t';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 'f': return '\f';
+    default: return c;
+  }
+}
+
+// Raw bytes above 0x7F: kept as UTF-8 when they form it, else read as Latin-1.
+void appendRawBytes(std::wstring& out, std::string& pending) {
+  if (pending.empty()) return;
+  const std::wstring decoded = UTF8ToWString(pending);
+  if (!decoded.empty()) {
+    out += decoded;
+  } else {
+    for (const char c : pending) out += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  }
+  pending.clear();
+}
+
+// A high surrogate escape followed by a low one stands for one character above U+FFFF.
+std::wstring joinSurrogatePairs(const std::wstring& in) {
+  std::wstring out;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const auto high = static_cast<unsigned long>(in[i]);
+    const auto low = i + 1 < in.size() ? static_cast<unsigned long>(in[i + 1]) : 0UL;
+    if (high >= 0xD800 && high <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF) {
+      out += static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00));
+      ++i;
+    } else {
+      out += in[i];
+    }
+  }
+  return out;
+}
+
+// The file that save replaces: the target of a symbolic link, so that the link stays.
+std::string replacementTarget(const std::string& fileName) {
+  struct stat info {};
+  if (lstat(fileName.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return fileName;
+  char resolved[PATH_MAX];
+  if (realpath(fileName.c_str(), resolved) == nullptr) return fileName;
+  return resolved;
+}
+
+File createTemporary(const std::string& target, std::string& tmpName) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tmpName = target + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
+    File file(std::fopen(tmpName.c_str(), "wx"), &std::fclose);
+    if (file || errno != EEXIST) return file;
+  }
+  return File(nullptr, &std::fclose);
+}
+
+// Writes content to a new file beside target and renames it over target, keeping its mode.
+void replaceFile(const std::string& target, const std::string& content) {
+  std::string tmpName;
+  File file = createTemporary(target, tmpName);
+  if (!file) throwSystemError(errno);
+  struct stat old {};
+  const bool existed = stat(target.c_str(), &old) == 0;
+  int error = 0;
+  if (existed && fchmod(fileno(file.get()), old.st_mode & 07777) != 0) error = errno;
+  // Best effort: only a privileged writer can give the file back to its owner.
+  if (existed && !error && (old.st_uid != geteuid() || old.st_gid != getegid()))
+    (void)!fchown(fileno(file.get()), old.st_uid, old.st_gid);
+  if (!error && std::fwrite(content.data(), 1, content.size(), file.get()) != content.size()) error = errno;
+  if (!error && std::fflush(file.get()) != 0) error = errno;
+  if (!error && fsync(fileno(file.get())) != 0) error = errno;
+  if (std::fclose(file.release()) != 0 && !error) error = errno;
+  if (!error && std::rename(tmpName.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) return;
+  std::remove(tmpName.c_str());
+  throwSystemError(error ? error : EIO);
+}
+
+}  // namespace
+
+const char Properties::hexDigit[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                       '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+
+Properties::Properties() = default;
+
+Properties::Properties(const char* file) { load(file); }
+
+int Properties::load(const char* file) {
+  fileName = file;
+  readProperties();
+  return 0;
+}
+
+void Properties::save() {
+  if (modified) writeProperties();
+}
+
+bool Properties::hasProperty(std::string key) const {
+  const auto found = values.find(key);
+  return found != values.end() && !found->second.empty();
+}
+
+std::string Properties::getProperty(std::string key) const {
+  const auto found = values.find(key);
+  return found == values.end() ? std::string() : found->second;
+}
+
+void Properties::setProperty(std::string key, std::string value) {
+  put(std::move(key), std::move(value));
+  modified = true;
+}
+
+void Properties::removeProperty(std::string key) {
+  if (hasProperty(key)) eraseProperty(key);
+}
+
+bool Properties::eraseProperty(const std::string& key) {
+  if (values.erase(key) == 0) return false;
+  keyOrder.erase(std::find(keyOrder.begin(), keyOrder.end(), key));
+  modified = true;
+  return true;
+}
+
+void Properties::put(std::string key, std::string value) {
+  const auto place = values.lower_bound(key);
+  if (place != values.end() && place->first == key) {
+    place->second = std::move(value);
+    return;
+  }
+  keyOrder.push_back(key);
+  values.emplace_hint(place, std::move(key), std::move(value));
+}
+
+void Properties::readProperties() {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throwSystemError(errno);
+  std::string line;
+  while (std::getline(in, line)) parseLine(line);
+}
+
+void Properties::parseLine(const std::string& raw) {
+  const std::string line = raw.substr(0, raw.find('\0'));
+  const std::size_t start = line.find_first_not_of("\r\t\n\f");
+  if (start == std::string::npos || line[start] == '#' || line[start] == '!') return;
+  std::size_t end = start;
+  while (end < line.size() && std::strchr(KEY_ENDS, line[end]) == nullptr) end += line[end] == '\\' ? 2 : 1;
+  end = std::min(end, line.size());
+  std::size_t pos = std::min(line.find_first_not_of(BLANKS, end), line.size());
+  if (pos < line.size() && (line[pos] == ':' || line[pos] == '=')) ++pos;
+  pos = std::min(line.find_first_not_of(BLANKS, pos), line.size());
+  const std::size_t last = line.find_last_not_of(BLANKS);
+  const std::string value = last == std::string::npos || last < pos ? std::string() : line.substr(pos, last - pos + 1);
+  put(convertLoadString(line.substr(start, end - start)), convertLoadString(value));
+}
+
+std::string Properties::convertLoadString(const std::string& text) {
+  if (isPlainAscii(text) && text.find('\\') == std::string::npos) {
+    std::string plain = text;
+    plain.erase(std::remove_if(plain.begin(), plain.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                plain.end());
+    return plain;
+  }
+  std::wstring wide;
+  std::string pending;
+  const auto appendByte = [&](char c) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      pending += c;
+      return;
+    }
+    appendRawBytes(wide, pending);
+    wide += static_cast<wchar_t>(c);
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') continue;
+    if (c != '\\') {
+      appendByte(c);
+      continue;
+    }
+    if (++i == text.size()) break;
+    const char next = text[i];
+    if (next != 'u') {
+      appendByte(unescaped(next));
+      continue;
+    }
+    unsigned long code = 0;
+    for (int digit = 0; digit < 4; ++digit) {
+      const int value = ++i < text.size() ? hexValue(text[i]) : -1;
+      code = value < 0 ? 0 : code * 16 + value;
+    }
+    i = std::min(i, text.size());
+    appendRawBytes(wide, pending);
+    wide += static_cast<wchar_t>(code);
+  }
+  appendRawBytes(wide, pending);
+  wide = joinSurrogatePairs(wide);
+  return WStringToUTF8(wide.substr(0, wide.find(L'\0')));
+}
+
+std::string Properties::convertSaveString(const std::string& text, bool escapeAllSpaces) {
+  std::wstring wide;
+  if (isPlainAscii(text)) {
+    wide.assign(text.begin(), text.end());
+  } else {
+    wide = UTF8ToWString(text);
+    if (wide.empty() && !text.empty()) throw std::invalid_argument("not valid UTF-8: " + text);
+  }
+  std::string out;
+  out.reserve(text.size());
+  const auto appendEscape = [&out](unsigned long code) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += toHex(static_cast<int>(code >> shift));
+  };
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const auto code = static_cast<unsigned long>(wide[i]);
+    switch (code) {
+      case '\t': out += "\\t"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\f': out += "\\f"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\\': out += "\\\\"; continue;
+      case ' ': out += i == 0 || escapeAllSpaces ? "\\ " : " "; continue;
+      default: break;
+    }
+    // In a key these would end it or make the line a comment.
+    if (escapeAllSpaces && (code == '=' || code == ':' || code == '#' || code == '!')) {
+      out += '\\';
+      out += static_cast<char>(code);
+    } else if (code >= 0x20 && code <= 0x7E) {
+      out += static_cast<char>(code);
+    } else if (code > 0xFFFF) {
+      appendEscape(0xD800 + ((code - 0x10000) >> 10));
+      appendEscape(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      appendEscape(code);
+    }
+  }
+  return out;
+}
+
+void Properties::writeProperties() {
+  // The map holds the keys in ascending byte order already: that is the sorted key order.
+  std::vector<std::string> sorted;
+  sorted.reserve(values.size());
+  std::string content;
+  for (const auto& [key, value] : values) {
+    sorted.push_back(key);
+    content += convertSaveString(key, true);
+    content += " = ";
+    content += convertSaveString(value, false);
+    content += '\n';
+  }
+  replaceFile(replacementTarget(fileName), content);
+  keyOrder = std::move(sorted);
+  modified = false;
+}
+
+}  // namespace veskl

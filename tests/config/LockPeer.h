@@ -1,0 +1,40 @@
+// A forked helper process that holds and releases fcntl record locks on one lock file on
+// command, as another program sharing the configuration would. It uses the system calls
+// directly, not the library.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace vesktest {
+
+class LockPeer {
+ public:
+  explicit LockPeer(const std::string& lockFile);
+  ~LockPeer();
+  LockPeer(const LockPeer&) = delete;
+  LockPeer& operator=(const LockPeer&) = delete;
+
+  // Immediate requests; true when granted.
+  bool shared() { return ask('r'); }
+  bool exclusive() { return ask('w'); }
+  bool release() { return ask('u'); }
+  // Whether this process could take such a lock now (F_GETLK), holding nothing itself.
+  bool couldShare() { return ask('g'); }
+  bool couldExclude() { return ask('G'); }
+  // A blocking exclusive request; its answer is read with answered().
+  void exclusiveWaiting() { send('W'); }
+  // True when an answer "granted" arrived within timeoutMs.
+  bool answered(int timeoutMs);
+
+ private:
+  bool ask(char command);
+  void send(char command);
+
+  pid_t pid_ = -1;
+  int toPeer_ = -1;
+  int fromPeer_ = -1;
+};
+
+}  // namespace vesktest
