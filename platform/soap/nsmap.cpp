@@ -1,3 +1,3 @@
 // The namespace table the SOAP runtime looks up by its fixed name.
 #include "soapH.h"
-#include "protocol.nsmap"
+#include "ProfileSoapBinding.nsmap"

@@ -1,0 +1,116 @@
+// An HTTP or HTTPS GET over one libcurl easy handle with the library's connection settings:
+// connect and stall time-outs from the property files, an optional HTTP proxy with
+// credentials, and for HTTPS the provider's trust list with full server verification.
+// A first request, made by the first getter, learns the status, the headers and the first
+// bytes of the body and stops; download() then streams the whole body to a callback.
+// One connection is used by one thread at a time; different connections may run at once.
+// Requests and redirects are limited to http and https, and to MAX_REDIRECTS redirects.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace veskl {
+
+class HttpURLConnection {
+ public:
+  // Marks that libcurl may be used: set at load time when this libcurl initialises itself
+  // thread-safely, as the library never calls libcurl's global initialisation.
+  class InitLibCurl {
+   public:
+    InitLibCurl();
+    ~InitLibCurl() {}
+    bool available() const { return flag; }
+
+   private:
+    bool flag;
+  };
+
+  static const std::string CLASS;
+  static const InitLibCurl INITLIBCURL;
+  static constexpr long MAX_REDIRECTS = 10;
+  static constexpr std::size_t ERROR_BUFFER_SIZE = 257;
+
+  HttpURLConnection(std::string url, bool secure, std::string serviceProviderName, bool useProxy,
+                    std::string proxyHost, int proxyPort, std::string proxyUser, std::string proxyPassword);
+  // A new handle with the settings of other and none of its request state.
+  HttpURLConnection(const HttpURLConnection& other);
+  HttpURLConnection& operator=(const HttpURLConnection& other);
+  ~HttpURLConnection();
+
+  void setInstanceFollowRedirects(bool follow) { followRedirects = follow; }
+  // Seconds since the epoch, sent as If-Modified-Since; 0 sends none.
+  void setIfModifiedSince(long time) { ifModifiedSince = static_cast<std::time_t>(time); }
+  void setErrorNum(int id) { errorNum = id; }
+  int getErrorNum() const { return errorNum; }
+
+  // The first request; the getters make it when it has not been made.
+  void send();
+  // 0 when there was no response.
+  long getResponseCode();
+  // -1 when the response gives none.
+  long getContentLength();
+  // Seconds since the epoch, -1 when the response gives none.
+  long getLastModified();
+  // The value of the last Location header seen.
+  std::string getLocation();
+  // Copies up to n bytes of the start of the first request's body; returns their count.
+  int read(void* buffer, int n);
+  // The complete request, the body streamed to callback with libcurl's write-callback
+  // contract. True when the transfer ended, false when the callback stopped it.
+  bool download(size_t (*callback)(char*, size_t, size_t, void*), void* data);
+
+  // A bracketed IPv6 address with a dotted IPv4 tail: "[::ffff:10.1.2.3]".
+  static bool isIPv6MixedFmt(std::string host);
+  // "[::ffff:10.1.2.3]" becomes "[::ffff:0a01:0203]"; text that is not of that form is kept.
+  static std::string convertMixedtoIPv6(std::string host);
+
+  static size_t writeData(char* data, size_t size, size_t count, void* body);
+  static size_t writeHeader(char* data, size_t size, size_t count, void* location);
+  // Throws CmnDownloadFileError for a libcurl result; a time-out sets errorNum first.
+  [[noreturn]] void handleError(int code);
+
+ private:
+  struct CurlCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  };
+  struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  };
+  using CurlHandle = std::unique_ptr<CURL, CurlCleanup>;
+  using HeaderList = std::unique_ptr<curl_slist, SlistFree>;
+
+  void copySettings(const HttpURLConnection& other);
+  void requireHandle();
+  void setOptions(bool withIfModifiedSince);
+  void setTimeouts(const std::string& connectTimeout);
+  void setHeaders(bool withIfModifiedSince);
+  void setProxy();
+  void setTrustList(const std::string& trustList);
+
+  CurlHandle handle;
+  HeaderList headers;
+  std::vector<char> body;
+  std::string url;
+  std::string location;
+  bool useProxy;
+  std::string proxyHost;
+  long proxyPort;
+  std::string proxyUser;
+  std::string proxyPassword;
+  bool secure;
+  bool sent = false;
+  bool followRedirects = true;
+  std::time_t ifModifiedSince = 0;
+  std::string trustListFile;
+  std::string serviceProviderName;
+  int32_t errorNum = 0;
+  std::vector<char> errorBuffer;
+};
+
+}  // namespace veskl

@@ -1,0 +1,316 @@
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cmn/Config.h"
+#include "cmn/HttpURLConnection.h"
+#include "cmn/VeskLog.h"
+#include "cmn/VeskMessage.h"
+#include "cmn/VeskUtil.h"
+
+// Separate proxy user and password options and protocol lists given as text.
+static_assert(LIBCURL_VERSION_NUM >= 0x075500, "libcurl 7.85.0 or later is required");
+
+namespace veskl {
+
+const std::string HttpURLConnection::CLASS = "veskl::HttpURLConnection";
+const HttpURLConnection::InitLibCurl HttpURLConnection::INITLIBCURL;
+
+namespace {
+
+constexpr long DEFAULT_CONNECT_TIMEOUT = 60;
+constexpr long DEFAULT_STALL_TIMEOUT = 300;
+constexpr std::size_t BODY_START = 100;
+const char* const ALLOWED_PROTOCOLS = "http,https";
+const std::string DEFAULT_TRUST_LIST = "TrustList.pem";
+const std::string LOCATION = "location:";
+
+// The HTTP date form, with English names whatever the process locale says.
+std::string httpDate(std::time_t time) {
+  static const char* const DAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, %02d %s %d %02d:%02d:%02d GMT", DAYS[utc.tm_wday], utc.tm_mday,
+                MONTHS[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return text;
+}
+
+// One to three decimal digits up to 255.
+bool parseOctet(const std::string& text, unsigned int& value) {
+  if (text.empty() || text.size() > 3) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned int>(c - '0');
+  }
+  return value <= 255;
+}
+
+bool parseDottedQuad(const std::string& text, unsigned int (&octets)[4]) {
+  std::size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t dot = i < 3 ? text.find('.', start) : text.size();
+    if (dot == std::string::npos || !parseOctet(text.substr(start, dot - start), octets[i])) return false;
+    start = dot + 1;
+  }
+  return true;
+}
+
+std::string trimHeaderValue(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+HttpURLConnection::InitLibCurl::InitLibCurl()
+    : flag((curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE) != 0) {}
+
+HttpURLConnection::HttpURLConnection(std::string url, bool secure, std::string serviceProviderName, bool useProxy,
+                                     std::string proxyHost, int proxyPort, std::string proxyUser,
+                                     std::string proxyPassword)
+    : handle(INITLIBCURL.available() ? curl_easy_init() : nullptr),
+      url(std::move(url)),
+      useProxy(useProxy),
+      proxyHost(std::move(proxyHost)),
+      proxyPort(proxyPort),
+      proxyUser(std::move(proxyUser)),
+      proxyPassword(std::move(proxyPassword)),
+      secure(secure),
+      serviceProviderName(std::move(serviceProviderName)) {}
+
+HttpURLConnection::HttpURLConnection(const HttpURLConnection& other)
+    : handle(INITLIBCURL.available() ? curl_easy_init() : nullptr) {
+  copySettings(other);
+}
+
+HttpURLConnection& HttpURLConnection::operator=(const HttpURLConnection& other) {
+  if (this == &other) return *this;
+  handle.reset();
+  headers.reset();
+  handle.reset(INITLIBCURL.available() ? curl_easy_init() : nullptr);
+  copySettings(other);
+  body.clear();
+  location.clear();
+  sent = false;
+  trustListFile.clear();
+  errorBuffer.clear();
+  return *this;
+}
+
+// The handle refers to the header list, so it goes first.
+HttpURLConnection::~HttpURLConnection() { handle.reset(); }
+
+void HttpURLConnection::copySettings(const HttpURLConnection& other) {
+  url = other.url;
+  secure = other.secure;
+  serviceProviderName = other.serviceProviderName;
+  useProxy = other.useProxy;
+  proxyHost = other.proxyHost;
+  proxyPort = other.proxyPort;
+  proxyUser = other.proxyUser;
+  proxyPassword = other.proxyPassword;
+  followRedirects = other.followRedirects;
+  ifModifiedSince = other.ifModifiedSince;
+  errorNum = other.errorNum;
+}
+
+void HttpURLConnection::requireHandle() {
+  if (!INITLIBCURL.available() || !handle) handleError(-1);
+}
+
+void HttpURLConnection::setOptions(bool withIfModifiedSince) {
+  Config connect(Config::CONNECT);
+  CURL* h = handle.get();
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
+  // URLs come from downloaded files and Location headers.
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+  setTimeouts(connect.getProperty(Config::PATH_ESTABLISHMENT_TIMEOUT));
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  setHeaders(withIfModifiedSince);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &HttpURLConnection::writeHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &location);
+  curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
+  setProxy();
+  if (secure) setTrustList(connect.getProperty(serviceProviderName, Config::SP_SSL_TRUSTLIST_LOCATION));
+  errorBuffer.assign(ERROR_BUFFER_SIZE, '\0');
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer.data());
+}
+
+void HttpURLConnection::setTimeouts(const std::string& connectTimeout) {
+  long connect = DEFAULT_CONNECT_TIMEOUT;
+  if (!connectTimeout.empty()) {
+    connect = std::strtol(connectTimeout.c_str(), nullptr, 10);
+    if (connect < 0) connect = DEFAULT_CONNECT_TIMEOUT;
+  }
+  const std::string stallTimeout = Config(Config::BASE).getProperty(Config::DOWNLOAD_READ_TIMEOUT);
+  long stall = stallTimeout.empty() ? DEFAULT_STALL_TIMEOUT : std::strtol(stallTimeout.c_str(), nullptr, 10);
+  if (stall < 1) stall = DEFAULT_STALL_TIMEOUT;
+  curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, connect);
+  curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_TIME, stall);
+}
+
+// Built afresh for every request, so that a repeated request carries each line once.
+void HttpURLConnection::setHeaders(bool withIfModifiedSince) {
+  HeaderList list(curl_slist_append(nullptr, "pragma:"));
+  if (withIfModifiedSince && ifModifiedSince != 0 && list) {
+    const std::string line = "If-Modified-Since: " + httpDate(ifModifiedSince);
+    curl_slist_append(list.get(), line.c_str());  // appends behind the head list holds
+  }
+  curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, list.get());
+  headers = std::move(list);
+}
+
+void HttpURLConnection::setProxy() {
+  CURL* h = handle.get();
+  if (!useProxy) {
+    // "" rather than unset, so that proxy variables in the environment are not used either.
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    return;
+  }
+  const std::string host = isIPv6MixedFmt(proxyHost) ? convertMixedtoIPv6(proxyHost) : proxyHost;
+  curl_easy_setopt(h, CURLOPT_PROXY, host.c_str());
+  if (!proxyUser.empty()) {
+    curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.c_str());
+    curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.c_str());
+  }
+  if (proxyPort > 0) curl_easy_setopt(h, CURLOPT_PROXYPORT, proxyPort);
+}
+
+// Only the provider's trust list vouches for a server, never libcurl's built-in CA directory.
+void HttpURLConnection::setTrustList(const std::string& trustList) {
+  trustListFile = trustList.empty() ? DEFAULT_TRUST_LIST : trustList;
+  const std::string caFile = Config::getRootDataDirectory() + "/" + trustListFile;
+  CURL* h = handle.get();
+  curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+  curl_easy_setopt(h, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+void HttpURLConnection::send() {
+  static const std::string METHOD = "send";
+  VESK_ENTRY(CLASS, METHOD);
+  requireHandle();
+  body.clear();
+  location.clear();
+  setOptions(true);
+  curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, &HttpURLConnection::writeData);
+  curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &body);
+  const CURLcode result = curl_easy_perform(handle.get());
+  // A write error is writeData stopping the transfer once it has the start of the body.
+  if (result != CURLE_OK && result != CURLE_WRITE_ERROR) handleError(result);
+  sent = true;
+  VESK_EXIT(CLASS, METHOD);
+}
+
+bool HttpURLConnection::download(size_t (*callback)(char*, size_t, size_t, void*), void* data) {
+  static const std::string METHOD = "download";
+  VESK_ENTRY(CLASS, METHOD);
+  requireHandle();
+  setOptions(sent);
+  curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, callback);
+  curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, data);
+  const CURLcode result = curl_easy_perform(handle.get());
+  if (result == CURLE_WRITE_ERROR) return false;
+  if (result != CURLE_OK) handleError(result);
+  VESK_EXIT(CLASS, METHOD);
+  return true;
+}
+
+long HttpURLConnection::getResponseCode() {
+  if (!sent) send();
+  long code = 0;
+  curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &code);
+  return code;
+}
+
+long HttpURLConnection::getContentLength() {
+  if (!sent) send();
+  curl_off_t length = -1;
+  curl_easy_getinfo(handle.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  return static_cast<long>(length);
+}
+
+long HttpURLConnection::getLastModified() {
+  if (!sent) send();
+  curl_off_t time = -1;
+  curl_easy_getinfo(handle.get(), CURLINFO_FILETIME_T, &time);
+  return static_cast<long>(time);
+}
+
+std::string HttpURLConnection::getLocation() {
+  if (!sent) send();
+  return location;
+}
+
+int HttpURLConnection::read(void* buffer, int n) {
+  if (!sent) send();
+  if (n < 1) return 0;
+  const std::size_t count = std::min(static_cast<std::size_t>(n), body.size());
+  if (count > 0) std::memcpy(buffer, body.data(), count);
+  return static_cast<int>(count);
+}
+
+bool HttpURLConnection::isIPv6MixedFmt(std::string host) {
+  return host.find('[') != std::string::npos && host.find('.') != std::string::npos &&
+         host.find(':') != std::string::npos;
+}
+
+std::string HttpURLConnection::convertMixedtoIPv6(std::string host) {
+  static const std::string METHOD = "convertMixedtoIPv6";
+  VESK_ENTRY(CLASS, METHOD);
+  const std::size_t close = host.find(']');
+  const std::size_t colon = close == std::string::npos ? std::string::npos : host.rfind(':', close);
+  unsigned int octets[4];
+  if (colon == std::string::npos || !parseDottedQuad(host.substr(colon + 1, close - colon - 1), octets)) {
+    VESK_EXIT(CLASS, METHOD);
+    return host;
+  }
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "%02x%02x:%02x%02x", octets[0], octets[1], octets[2], octets[3]);
+  VESK_EXIT(CLASS, METHOD);
+  return host.substr(0, colon + 1) + tail + "]";
+}
+
+size_t HttpURLConnection::writeData(char* data, size_t size, size_t count, void* body) {
+  auto* start = static_cast<std::vector<char>*>(body);
+  if (start->size() > BODY_START) return 0;
+  start->insert(start->end(), data, data + size * count);
+  return size * count;
+}
+
+size_t HttpURLConnection::writeHeader(char* data, size_t size, size_t count, void* location) {
+  static const std::string METHOD = "writeHeader";
+  VESK_ENTRY(CLASS, METHOD);
+  const std::string line(data, size * count);
+  // The header name alone, in any case: not Content-Location, and HTTP/2's lower case too.
+  if (line.size() >= LOCATION.size() && strncasecmp(line.c_str(), LOCATION.c_str(), LOCATION.size()) == 0) {
+    VESK_TRACE(INFO, CLASS, METHOD, line, nullptr);
+    *static_cast<std::string*>(location) = trimHeaderValue(line.substr(LOCATION.size()));
+  }
+  VESK_EXIT(CLASS, METHOD);
+  return size * count;
+}
+
+void HttpURLConnection::handleError(int code) {
+  static const std::string METHOD = "handleError";
+  if (code == CURLE_OPERATION_TIMEDOUT) errorNum = VeskMessage::CmnDownloadTimeout;
+  const std::string text = errorBuffer.empty() ? std::string() : std::string(errorBuffer.data());
+  throwVeskException(CLASS, METHOD, VeskMessage::CmnDownloadFileError,
+                     "libcurl error. code = " + std::to_string(code) + ". text = " + text);
+}
+
+}  // namespace veskl

@@ -1,0 +1,37 @@
+// Debian's tinyproxy on a free loopback port, run in the foreground for the life of the
+// object, so that proxy requests and proxy credentials meet a real proxy. With a user, the
+// proxy asks for Basic authentication and answers 407 without it. It allows only 127.0.0.1
+// as client and CONNECT to any port, and adds a Via header to the requests it forwards.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/TempDir.h"
+
+namespace vesktest {
+
+class PeerProcess;
+
+class TinyProxy {
+ public:
+  // Throws std::runtime_error when tinyproxy does not come up.
+  explicit TinyProxy(const std::string& user = "", const std::string& password = "");
+  ~TinyProxy();
+  TinyProxy(const TinyProxy&) = delete;
+  TinyProxy& operator=(const TinyProxy&) = delete;
+
+  std::string host() const { return "127.0.0.1"; }
+  int port() const { return port_; }
+  // "http://127.0.0.1:<port>"
+  std::string url() const;
+  // tinyproxy's own log so far (connections, requests, authentication failures).
+  std::string log() const { return dir_.read("tinyproxy.log"); }
+
+ private:
+  TempDir dir_;
+  int port_ = 0;
+  std::unique_ptr<PeerProcess> process_;
+};
+
+}  // namespace vesktest

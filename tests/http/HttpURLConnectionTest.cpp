@@ -1,0 +1,333 @@
+#include "cmn/HttpURLConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cmn/VeskException.h"
+#include "cmn/VeskMessage.h"
+#include "common/HttpPeer.h"
+#include "common/RootDataDir.h"
+#include "common/TestCertificates.h"
+#include "common/TinyProxy.h"
+
+namespace {
+
+using veskl::HttpURLConnection;
+using vesktest::HttpPeer;
+using vesktest::PeerResponse;
+
+HttpURLConnection plain(const std::string& url) { return HttpURLConnection(url, false, "", false, "", 0, "", ""); }
+
+PeerResponse body(std::string text) {
+  PeerResponse r;
+  r.body = std::move(text);
+  return r;
+}
+
+PeerResponse generated(long long size) {
+  PeerResponse r;
+  r.bodySize = size;
+  return r;
+}
+
+size_t collect(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+size_t refuse(char*, size_t, size_t, void*) { return 0; }
+
+// The failure text of a request, "" when it succeeded.
+template <typename F>
+std::string failureOf(F request) {
+  try {
+    request();
+  } catch (const veskl::VeskException& e) {
+    EXPECT_EQ(e.getVeskMessage().getIdAsInt(), veskl::VeskMessage::CmnDownloadFileError);
+    return e.getVeskMessage().getText();
+  }
+  return "";
+}
+
+TEST(HttpConnection, LibcurlInitialisesThreadSafely) {
+  EXPECT_NE(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE, 0);
+  EXPECT_TRUE(HttpURLConnection::INITLIBCURL.available());
+}
+
+TEST(HttpConnection, FirstRequestStopsEarlyAndStillSucceeds) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  const long long size = 64 << 20;
+  server.route("/big", generated(size));
+  HttpURLConnection connection = plain(server.url("/big"));
+  EXPECT_EQ(connection.getResponseCode(), 200);
+  EXPECT_EQ(connection.getContentLength(), size);
+  std::string start(100, '\0');
+  EXPECT_EQ(connection.read(start.data(), 100), 100);
+  EXPECT_EQ(start, vesktest::patternBody(100));
+  std::string more(1 << 20, '\0');
+  const int held = connection.read(more.data(), static_cast<int>(more.size()));
+  EXPECT_GT(held, 100);
+  EXPECT_LT(held, 1 << 20) << "the first request must not keep reading";
+
+  const auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(seen[0].complete);
+  EXPECT_LT(seen[0].bodyBytesSent, size);
+  EXPECT_EQ(seen[0].header("Pragma"), "") << "libcurl's own Pragma is suppressed";
+  EXPECT_EQ(seen[0].headerCount("Pragma"), 0);
+}
+
+TEST(HttpConnection, ReadCopiesAtMostTheStartOfTheBody) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  server.route("/small", body(std::string(40, 'x')));
+  HttpURLConnection connection = plain(server.url("/small"));
+  char buffer[128];
+  EXPECT_EQ(connection.read(buffer, 100), 40);
+  EXPECT_EQ(connection.read(buffer, 0), 0);
+  EXPECT_EQ(connection.read(buffer, -5), 0);
+  EXPECT_EQ(connection.getContentLength(), 40);
+  EXPECT_EQ(connection.getLastModified(), -1);
+}
+
+TEST(HttpConnection, DownloadStreamsTheWholeBody) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  const size_t size = 8 << 20;
+  server.route("/file", generated(static_cast<long long>(size)));
+  HttpURLConnection connection = plain(server.url("/file"));
+  ASSERT_EQ(connection.getResponseCode(), 200);
+  std::string received;
+  EXPECT_TRUE(connection.download(collect, &received));
+  EXPECT_EQ(received.size(), size);
+  EXPECT_TRUE(received == vesktest::patternBody(size));
+  EXPECT_EQ(connection.getResponseCode(), 200);
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST(HttpConnection, CallbackThatStopsMakesDownloadReturnFalse) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  server.route("/file", generated(1 << 20));
+  HttpURLConnection connection = plain(server.url("/file"));
+  ASSERT_EQ(connection.getResponseCode(), 200);
+  EXPECT_FALSE(connection.download(refuse, nullptr));
+  EXPECT_EQ(connection.getErrorNum(), 0);
+}
+
+TEST(HttpConnection, CutOffBodyFailsTheDownload) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  PeerResponse cut = generated(1 << 20);
+  cut.chunkSize = 1000;  // the first request stops at the second chunk, before the cut
+  cut.cutAfter = 200000;
+  server.route("/cut", cut);
+  HttpURLConnection connection = plain(server.url("/cut"));
+  ASSERT_EQ(connection.getResponseCode(), 200);
+  std::string received;
+  EXPECT_EQ(failureOf([&] { connection.download(collect, &received); }).rfind("libcurl error. code = 18. text = ", 0), 0u);
+}
+
+TEST(HttpConnection, IfModifiedSinceOnFirstRequestAndLaterDownloadsOnly) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  const long modified = 1700000000;  // Tue, 14 Nov 2023 22:13:20 GMT
+  PeerResponse file = body("content");
+  file.lastModified = modified;
+  server.route("/spfile", file);
+
+  HttpURLConnection unchanged = plain(server.url("/spfile"));
+  unchanged.setIfModifiedSince(modified);
+  EXPECT_EQ(unchanged.getResponseCode(), 304);
+  char buffer[16];
+  EXPECT_EQ(unchanged.read(buffer, sizeof buffer), 0);
+  unchanged.send();  // a repeated first request carries the line once
+  std::string ignored;
+  unchanged.download(collect, &ignored);
+
+  HttpURLConnection older = plain(server.url("/spfile"));
+  older.setIfModifiedSince(modified - 3600);
+  EXPECT_EQ(older.getResponseCode(), 200);
+  EXPECT_EQ(older.getLastModified(), modified);
+
+  HttpURLConnection downloadFirst = plain(server.url("/spfile"));
+  downloadFirst.setIfModifiedSince(modified);
+  std::string content;
+  EXPECT_TRUE(downloadFirst.download(collect, &content));
+  EXPECT_EQ(content, "content");
+
+  const auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 5u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[i].headerCount("If-Modified-Since"), 1) << i;
+    EXPECT_EQ(seen[i].header("If-Modified-Since"), "Tue, 14 Nov 2023 22:13:20 GMT") << i;
+  }
+  EXPECT_EQ(seen[3].header("If-Modified-Since"), "Tue, 14 Nov 2023 21:13:20 GMT");
+  EXPECT_EQ(seen[4].headerCount("If-Modified-Since"), 0) << "a download before any first request sends none";
+}
+
+TEST(HttpConnection, StallTimeoutFromTheConfiguration) {
+  vesktest::RootDataDir root("DOWNLOAD_READ_TIMEOUT=1\n");
+  HttpPeer server;
+  PeerResponse stall = generated(1 << 20);
+  stall.stallAfter = 0;  // any body bytes would hold the averaged speed above the limit for a while
+  stall.stallSeconds = 30;
+  server.routeSequence("/slow", {generated(1 << 20), stall});  // the first request is answered at once
+  server.route("/slower", stall);
+
+  HttpURLConnection downloading = plain(server.url("/slow"));
+  ASSERT_EQ(downloading.getResponseCode(), 200);
+  std::string received;
+  EXPECT_EQ(failureOf([&] { downloading.download(collect, &received); }).rfind("libcurl error. code = 28. text = ", 0), 0u);
+  EXPECT_EQ(downloading.getErrorNum(), veskl::VeskMessage::CmnDownloadTimeout);
+
+  HttpURLConnection first = plain(server.url("/slower"));
+  EXPECT_EQ(failureOf([&] { first.send(); }).rfind("libcurl error. code = 28. text = ", 0), 0u);
+  EXPECT_EQ(first.getErrorNum(), veskl::VeskMessage::CmnDownloadTimeout);
+}
+
+TEST(HttpConnection, LocationHeaderByItsNameInAnyCase) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  struct Case {
+    vesktest::HeaderList headers;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{{"Location", "http://other/x"}}, "http://other/x"},
+      {{{"Content-Location", "/y"}}, ""},
+      {{{"location", "/z"}}, "/z"},
+      {{{"LOCATION", "/w"}, {"Content-Location", "/y"}}, "/w"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    PeerResponse redirect;
+    redirect.status = 302;
+    redirect.headers = c.headers;
+    const std::string path = "/r" + std::to_string(n++);
+    server.route(path, redirect);
+    HttpURLConnection connection = plain(server.url(path));
+    connection.setInstanceFollowRedirects(false);
+    EXPECT_EQ(connection.getResponseCode(), 302);
+    EXPECT_EQ(connection.getLocation(), c.expected) << path;
+  }
+  // No blank after the colon: the whole value.
+  std::string line = "Location:/p\r\n";
+  std::string location;
+  HttpURLConnection::writeHeader(line.data(), 1, line.size(), &location);
+  EXPECT_EQ(location, "/p");
+}
+
+TEST(HttpConnection, RedirectsStayOnHttpAndAreBounded) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  PeerResponse loop;
+  loop.status = 302;
+  loop.headers = {{"Location", "/loop"}};
+  server.route("/loop", loop);
+  PeerResponse toFile;
+  toFile.status = 302;
+  toFile.headers = {{"Location", "file:///etc/passwd"}};
+  server.route("/file", toFile);
+  server.route("/end", body("end"));
+  PeerResponse toEnd;
+  toEnd.status = 301;
+  toEnd.headers = {{"Location", server.url("/end")}};
+  server.route("/moved", toEnd);
+
+  HttpURLConnection followed = plain(server.url("/moved"));
+  EXPECT_EQ(followed.getResponseCode(), 200);
+  std::string text;
+  EXPECT_TRUE(followed.download(collect, &text));
+  EXPECT_EQ(text, "end");
+
+  HttpURLConnection looping = plain(server.url("/loop"));
+  EXPECT_EQ(failureOf([&] { looping.send(); }).rfind("libcurl error. code = 47.", 0), 0u);
+  EXPECT_EQ(server.requests().size(), 4u + HttpURLConnection::MAX_REDIRECTS + 1);
+
+  HttpURLConnection toLocalFile = plain(server.url("/file"));
+  EXPECT_EQ(failureOf([&] { toLocalFile.send(); }).rfind("libcurl error. code = 1.", 0), 0u);
+  HttpURLConnection notHttp = plain("file:///etc/passwd");
+  EXPECT_EQ(failureOf([&] { notHttp.send(); }).rfind("libcurl error. code = 1.", 0), 0u);
+}
+
+TEST(HttpConnection, CopiesMakeTheirOwnRequests) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  server.route("/a", body("a-body"));
+  server.route("/b", body("b-body"));
+  HttpURLConnection original = plain(server.url("/a"));
+  original.setIfModifiedSince(1700000000);
+  ASSERT_EQ(original.getResponseCode(), 200);
+
+  HttpURLConnection copy(original);
+  char buffer[16];
+  EXPECT_EQ(copy.read(buffer, sizeof buffer), 6) << "the copy made a first request of its own";
+  HttpURLConnection assigned = plain(server.url("/b"));
+  ASSERT_EQ(assigned.read(buffer, sizeof buffer), 6);
+  assigned = original;
+  EXPECT_EQ(assigned.read(buffer, sizeof buffer), 6);
+  EXPECT_EQ(std::string(buffer, 6), "a-body");
+
+  const auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[3].target, "/a");
+  EXPECT_EQ(seen[1].headerCount("If-Modified-Since"), 1);
+  EXPECT_EQ(seen[3].headerCount("If-Modified-Since"), 1);
+}
+
+TEST(HttpConnection, ProxyHostConversion) {
+  struct Case {
+    std::string host;
+    bool mixed;
+    std::string converted;
+  };
+  const Case cases[] = {
+      {"[::ffff:10.1.2.3]", true, "[::ffff:0a01:0203]"},
+      {"[::ffff:192.168.1.10]", true, "[::ffff:c0a8:010a]"},
+      {"[::ffff:192.168.1.10]:8080", true, "[::ffff:c0a8:010a]"},
+      {"proxyhost", false, "proxyhost"},
+      {"[2001:db8::1]", false, "[2001:db8::1]"},
+      {"[::ffff:1.2.3]", true, "[::ffff:1.2.3]"},
+      {"[::ffff:1.2.3.999]", true, "[::ffff:1.2.3.999]"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HttpURLConnection::isIPv6MixedFmt(c.host), c.mixed) << c.host;
+    if (c.mixed) {
+      EXPECT_EQ(HttpURLConnection::convertMixedtoIPv6(c.host), c.converted) << c.host;
+    }
+  }
+}
+
+TEST(HttpConnection, MissingRootDataDirectoryPassesOut) {
+  HttpURLConnection connection = plain("http://127.0.0.1:9/");
+  try {
+    connection.send();
+    FAIL() << "no exception";
+  } catch (const veskl::VeskException& e) {
+    EXPECT_NE(e.getVeskMessage().getIdAsInt(), veskl::VeskMessage::CmnDownloadFileError);
+  }
+}
+
+TEST(HttpConnection, ConcurrentConnectionsOnTheirOwnThreads) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  server.route("*", generated(1 << 20));
+  std::vector<std::string> bodies(4);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    threads.emplace_back([&server, &bodies, i] {
+      HttpURLConnection connection = plain(server.url("/t" + std::to_string(i)));
+      if (connection.getResponseCode() == 200) connection.download(collect, &bodies[i]);
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (const std::string& b : bodies) EXPECT_TRUE(b == vesktest::patternBody(1 << 20));
+}
+
+}  // namespace
