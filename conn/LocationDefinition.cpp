@@ -1,0 +1,510 @@
+#include "conn/LocationDefinition.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <stdexcept>
+
+#include "cmn/Config.h"
+#include "cmn/FileLock.h"
+#include "cmn/Guard.h"
+#include "cmn/PlatformExtensionIfc.h"
+#include "cmn/VeskLog.h"
+#include "cmn/VeskMessage.h"
+#include "cmn/VeskUtil.h"
+#include "conn/SpConfigParser.h"
+
+namespace veskl {
+
+const std::string LocationDefinition::CLASSNAME = "veskl::LocationDefinition";
+LockWrapper LocationDefinition::sLock_;
+std::atomic<bool> LocationDefinition::xValidateLocationSubset_{false};
+
+namespace {
+
+// The provider name becomes part of file names that are written, renamed and removed.
+bool isPlainNamePart(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name) {
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+// One exclusive, waiting hold of a file lock for a scope; a refused hold is a temporary error.
+class ExclusiveFileHold {
+ public:
+  ExclusiveFileHold(FileLock* lock, const std::string& methodName) : lock_(lock) {
+    if (!lock_->lock(true, true))
+      throwVeskException(LocationDefinition::CLASSNAME, methodName,
+                         VeskMessage::ConnServiceProviderConfigTemporaryError, "Location definition file is locked");
+  }
+  ~ExclusiveFileHold() { lock_->unlock(true); }
+  ExclusiveFileHold(const ExclusiveFileHold&) = delete;
+  ExclusiveFileHold& operator=(const ExclusiveFileHold&) = delete;
+
+ private:
+  FileLock* lock_;
+};
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  bool isOpen() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+  // Closes now and reports whether the close succeeded.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The whole text reaches the disk, or the file is reported as failed.
+bool writeAndClose(Descriptor* file, const char* data) {
+  const bool written = writeAll(file->get(), data, std::strlen(data)) && ::fsync(file->get()) == 0;
+  return file->close() && written;
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+  Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!source.isOpen()) return false;
+  Descriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!target.isOpen()) return false;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (!writeAll(target.get(), buffer, static_cast<std::size_t>(got))) return false;
+  }
+  return target.close();
+}
+
+// Keeps the current copy under the backup name while the current name stays in place, so
+// that some local copy exists at every moment.
+bool keepPreviousCopy(const std::string& current, const std::string& backup) {
+  if (::link(current.c_str(), backup.c_str()) == 0) return true;
+  if (errno == ENOENT) return false;
+  if (copyFile(current, backup)) return true;
+  std::remove(backup.c_str());
+  return false;
+}
+
+bool highDraw() { return std::rand() / 2147483647.0 > 0.5; }
+
+// P the URL's protocol, T one of the entry's transports: "http" stands for "tcp" and "zup" too.
+bool transportMatches(const std::string& protocol, const std::string& transport) {
+  if (stringEqualsIgnoreCase(protocol, "http"))
+    return stringEqualsIgnoreCase(transport, "http") || stringEqualsIgnoreCase(transport, "tcp") ||
+           stringEqualsIgnoreCase(transport, "zup");
+  if (stringEqualsIgnoreCase(protocol, "tcp") || stringEqualsIgnoreCase(protocol, "zup"))
+    return stringEqualsIgnoreCase(transport, protocol) || stringEqualsIgnoreCase(transport, "http");
+  return stringEqualsIgnoreCase(transport, protocol);
+}
+
+bool hostMatches(const ConnectionInfoEntry& entry, const std::string& host) {
+  const std::string hostName = entry.getXHostName();
+  if (!hostName.empty() && stringEqualsIgnoreCase(hostName, host)) return true;
+  const std::string address = entry.getXIPAddress();
+  return !address.empty() && stringEqualsIgnoreCase(address, host);
+}
+
+// The path, with "?" and the query when there is one.
+std::string fileOf(const URL& url) {
+  const std::string query = url.getQuery();
+  return query.empty() ? url.getPath() : url.getPath() + "?" + query;
+}
+
+// 0 host differs; 1 host; 2 and a transport; 3 and the port; 4 and the URI.
+int matchScore(const ConnectionInfoEntry& entry, const URL& url) {
+  if (!hostMatches(entry, url.getHost())) return 0;
+  const std::string protocol = url.getProtocol();
+  bool transportFound = false;
+  for (const std::string& transport : entry.getXSupportedTransports()) {
+    if (transport.empty()) break;
+    if (transportMatches(protocol, transport)) {
+      transportFound = true;
+      break;
+    }
+  }
+  if (!transportFound) return 1;
+  const int port = url.getPort() == -1 ? url.getDefaultPort() : url.getPort();
+  if (port != entry.getXPort()) return 2;
+  const std::string file = fileOf(url);
+  const std::string uri = entry.getXURI();
+  if (uri.empty()) return file == "/" ? 4 : 3;
+  const std::size_t k = std::min(file.size(), uri.size());
+  if (k == 0) return 3;
+  return stringEqualsIgnoreCase(file.substr(0, k), uri.substr(0, k)) ? 4 : 3;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+LocationDefinition::LocationDefinition(std::string provider, bool create) {
+  static const std::string METHOD = "LocationDefinition()";
+  VESK_ENTRY(CLASSNAME, METHOD);
+  init();
+  serviceProvider = provider.empty() ? Config::SP_DRAVIK : provider;
+  std::string directory;
+  std::string name;
+  try {
+    setProvider(serviceProvider);
+    directory = getConnectivityConfigDir();
+    Config connect;
+    connect.load(Config::CONNECT, false);
+    name = create ? getLocationSubsetName() + "xml"
+                  : connect.getProperty(serviceProvider, Config::SP_LOCATION_DEFINITION_FILE);
+  } catch (const VeskException& e) {
+    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Exception getting Location File from Properties", &e);
+    name.clear();
+  }
+  if (name.empty()) {
+    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Location Definition File Name not found in Properties", nullptr);
+    VESK_EXIT(CLASSNAME, METHOD);
+    return;
+  }
+  fileName = directory + name;
+  lockFileName = companionName("lck");
+  if (create && !isFileExist(fileName)) createMissingLocalCopy(directory);
+  if (!create) VESK_TRACE(INFO, CLASSNAME, METHOD, "Location Def File already exists (outside lock)", nullptr);
+  VESK_TRACE(INFO, CLASSNAME, METHOD, "Location File: " + fileName, nullptr);
+  VESK_EXIT(CLASSNAME, METHOD);
+}
+
+LocationDefinition::LocationDefinition(std::string provider, std::string file) {
+  static const std::string METHOD = "LocationDefinition()";
+  VESK_ENTRY(CLASSNAME, METHOD);
+  init();
+  fileName = file;
+  serviceProvider = provider.empty() ? Config::SP_DRAVIK : provider;
+  setProvider(serviceProvider);
+  connectivityDir = getConnectivityConfigDir();
+  lockFileName = companionName("lck");
+  VESK_EXIT(CLASSNAME, METHOD);
+}
+
+void LocationDefinition::init() {
+  XHttpSupported = false;
+  XHttpsSupported = false;
+  XFtpSupported = false;
+  xValidateLocationSubset_ = false;
+}
+
+void LocationDefinition::setProvider(const std::string& name) {
+  static const std::string METHOD = "LocationDefinition()";
+  if (!isPlainNamePart(name))
+    throwVeskException(CLASSNAME, METHOD, VeskMessage::GenParameterError, "serviceProvider (\"" + name + "\")");
+  fileProvider = name;
+}
+
+// Runs with both locks held; no failure of the creation leaves the constructor.
+void LocationDefinition::createMissingLocalCopy(const std::string& directory) {
+  static const std::string METHOD = "LocationDefinition()";
+  Guard hold(&sLock_);
+  FileLock* fileLock = FileLock::getFileLock(lockFileName);
+  const std::string localCopy = fileName;
+  try {
+    ExclusiveFileHold fileHold(fileLock, METHOD);
+    if (isFileExist(localCopy)) {
+      VESK_TRACE(INFO, CLASSNAME, METHOD, "Location Def File already exists (inside lock)", nullptr);
+      return;
+    }
+    Config connect;
+    connect.load(Config::CONNECT, false);
+    fileName = directory + connect.getProperty(serviceProvider, Config::SP_LOCATION_DEFINITION_FILE);
+    createLocationFile();
+    fileName = localCopy;
+  } catch (const VeskException& e) {
+    fileName = localCopy;
+    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "unlock after Exception", &e);
+  } catch (...) {
+    fileName = localCopy;
+    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "unlock after Exception", nullptr);
+  }
+}
+
+std::string LocationDefinition::companionName(const std::string& suffix) const {
+  return connectivityDir + getLocationSubsetName() + suffix;
+}
+
+std::string LocationDefinition::getLocationSubsetName() const {
+  return "serviceProvider" + fileProvider + "LocationDefinition.";
+}
+
+std::string LocationDefinition::getConnectivityConfigDir() {
+  static const std::string METHOD = "getConnectivityConfigDir()";
+  if (!connectivityDir.empty()) return connectivityDir;
+  Config base;
+  base.load(Config::BASE, false);
+  std::string directory = base.getProperty("", Config::CONNECTIVITY_CONFIG_DIR);
+  if (directory.empty())
+    throwVeskException(CLASSNAME, METHOD, VeskMessage::CmnNoConnectivityConfigDirectory, "Can't get right dir");
+  eliminateSlash(&directory);
+  connectivityDir = directory + "/";
+  return connectivityDir;
+}
+
+void LocationDefinition::createLocationFile() {
+  static const std::string METHOD = "createLocationFile()";
+  VESK_ENTRY(CLASSNAME, METHOD);
+  const SystemLocale locale = getSystemLocale();
+  try {
+    std::string text;
+    SpConfigParser::formatSpecDoc(fileName, &text, locale.getCountryRegion(), locale.getStateProvince());
+    writeDocumentToFile(&text);
+  } catch (const VeskException& e) {
+    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Invalid File!", &e);
+    throw;
+  }
+  VESK_EXIT(CLASSNAME, METHOD);
+}
+
+SystemLocale LocationDefinition::getSystemLocale() {
+  static const std::string METHOD = "getSystemLocale()";
+  SystemLocale locale = PlatformExtensionIfc::getPlatformExtension()->retrieveSystemLocaleInfo();
+  std::srand(static_cast<unsigned int>(std::time(nullptr)));
+  std::string country = locale.getCountryRegion();
+  std::string state = locale.getStateProvince();
+  if (!country.empty() && state.empty()) {
+    if (country == "US")
+      state = highDraw() ? "MN" : "KY";
+    else if (country == "CA")
+      state = highDraw() ? "AB" : "BC";
+    locale.setStateProvince(state);
+  } else if (country.empty()) {
+    country = highDraw() ? "*WH" : "*EH";
+    state.clear();
+    locale.setCountryRegion(country);
+    locale.setStateProvince(state);
+  }
+  VESK_TRACE(INFO, CLASSNAME, METHOD, "COUNTRY " + country + " STATE " + state, nullptr);
+  return locale;
+}
+
+// The new text goes to the tmp name and reaches the disk first; the current copy is kept under
+// the bak name by a link (or a copy) and then replaced by one rename, so a reader always finds
+// a whole local copy, and any failure leaves the current one in place.
+void LocationDefinition::writeDocumentToFile(std::string* document) {
+  static const std::string METHOD = "writeDocumentToFile()";
+  VESK_ENTRY(CLASSNAME, METHOD);
+  if (document == nullptr) throw std::invalid_argument("Invalid File!");
+  if (document->empty()) VESK_TRACE(WARNING, CLASSNAME, METHOD, "Empty in new file", nullptr);
+  if (lockFileName.empty())
+    throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError,
+                       "Location Definition File Name not found in Properties");
+  Guard hold(&sLock_);
+  ExclusiveFileHold fileHold(FileLock::getFileLock(lockFileName), METHOD);
+  const std::string localCopy = companionName("xml");
+  const std::string temporary = companionName("tmp");
+  const std::string previous = companionName("bak");
+
+  Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!file.isOpen()) throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
+  if (!writeAndClose(&file, document->c_str())) {
+    std::remove(temporary.c_str());
+    throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
+  }
+  VESK_TRACE(INFO, CLASSNAME, METHOD, " DOCUMENT FILE SAVED", nullptr);
+
+  if (std::remove(previous.c_str()) == 0)
+    VESK_TRACE(INFO, CLASSNAME, METHOD, "DELETING BACKUP FILE " + previous, nullptr);
+  if (keepPreviousCopy(localCopy, previous))
+    VESK_TRACE(INFO, CLASSNAME, METHOD, "DELETING CURRENT FILE " + localCopy, nullptr);
+  if (std::rename(temporary.c_str(), localCopy.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
+  }
+  VESK_TRACE(INFO, CLASSNAME, METHOD, "REPLACING CURRENT FILE WITH " + temporary, nullptr);
+  VESK_EXIT(CLASSNAME, METHOD);
+}
+
+void LocationDefinition::lazyParse(bool force) {
+  static const std::string METHOD = "lazyParse()";
+  VESK_ENTRY(CLASSNAME, METHOD);
+  if (!entries.empty() && !force) {
+    VESK_TRACE(INFO, CLASSNAME, METHOD, "Document already parsed", nullptr);
+    VESK_EXIT(CLASSNAME, METHOD);
+    return;
+  }
+  // Without names there is nothing to read, and no lock file to make in the working directory.
+  if (lockFileName.empty())
+    throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, std::string());
+  FileLock* fileLock = FileLock::getFileLock(lockFileName);
+  try {
+    // Released in reverse order: the file lock, then sLock_.
+    Guard hold(&sLock_);
+    ExclusiveFileHold fileHold(fileLock, METHOD);
+    if (force) entries.clear();
+    SpConfigParser::parse(this);
+  } catch (...) {
+    throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, std::string());
+  }
+  VESK_EXIT(CLASSNAME, METHOD);
+}
+
+std::string LocationDefinition::toString() const {
+  const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+  return "\n=== LocationDefinition " + std::string(46, '=') + "\nConnectivity directory...: " + connectivityDir +
+         "\nService provider.........: " + serviceProvider + "\nLocation definition file.: " + fileName +
+         "\nHttp supported...........: " + flag(XHttpSupported) +
+         "\nHttps supported..........: " + flag(XHttpsSupported) +
+         "\nFTP supported............: " + flag(XFtpSupported) + "\nProvider config date.....: " + configurationDate;
+}
+
+ConnectionInfoEntry LocationDefinition::getServiceDestination(std::string name) {
+  static const std::string METHOD = "getServiceDestination(string)";
+  VESK_ENTRY(CLASSNAME, METHOD);
+  ConnectionInfoEntry result;
+  try {
+    lazyParse(xValidateLocationSubset_);
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const ConnectionInfoEntry& entry) {
+      return entry.getXServiceDestination() == name;
+    });
+    if (found == entries.end())
+      VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + name + " not Found", nullptr);
+    else
+      result = *found;
+  } catch (const VeskException& e) {
+    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Error Searching Service Destination", &e);
+    result = ConnectionInfoEntry();
+  }
+  VESK_EXIT(CLASSNAME, METHOD);
+  return result;
+}
+
+ConnectionInfoEntry LocationDefinition::getServiceDestination(URL url) {
+  static const std::string METHOD = "getServiceDestination(URL)";
+  VESK_ENTRY(CLASSNAME, METHOD);
+  ConnectionInfoEntry result;
+  try {
+    lazyParse(xValidateLocationSubset_);
+    if (url == URL()) return result;
+    const ConnectionInfoEntry* best = nullptr;
+    int bestScore = 0;
+    for (const ConnectionInfoEntry& entry : entries) {
+      const int score = matchScore(entry, url);
+      if (score == 4) VESK_TRACE(INFO, CLASSNAME, METHOD, "Found an entry completely matching input URL", nullptr);
+      if (score > bestScore) {
+        best = &entry;
+        bestScore = score;
+      }
+      if (bestScore == 4) break;
+    }
+    if (best == nullptr) {
+      VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + url.toString() + " not Found", nullptr);
+    } else {
+      VESK_TRACE(INFO, CLASSNAME, METHOD, "Best Match = " + std::to_string(bestScore), nullptr);
+      result = *best;
+      if (bestScore < 4) fillConnectionInfoEntry(&result, url);
+    }
+  } catch (const VeskException& e) {
+    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Error Searching Service Destination", &e);
+    result = ConnectionInfoEntry();
+  }
+  VESK_EXIT(CLASSNAME, METHOD);
+  return result;
+}
+
+void LocationDefinition::fillConnectionInfoEntry(ConnectionInfoEntry* entry, URL url) {
+  static const std::string METHOD = "fillConnectionInfoEntry( )";
+  VESK_ENTRY(CLASSNAME, METHOD);
+  VESK_TRACE(INFO, CLASSNAME, METHOD, "Modify the connection entry with URL info", nullptr);
+  if (entry != nullptr) {
+    if (url.getPort() != -1) entry->setXPort(url.getPort());
+    if (!url.getPath().empty()) entry->setXURI(fileOf(url));
+    if (!url.getProtocol().empty()) entry->setXSupportedTransports({url.getProtocol()});
+  }
+  VESK_EXIT(CLASSNAME, METHOD);
+}
+
+std::vector<std::string> LocationDefinition::getServiceDestinationAliasList(std::string prefix) {
+  static const std::string METHOD = "getServiceDestinationAliasList()";
+  VESK_ENTRY(CLASSNAME, METHOD);
+  std::vector<std::string> result;
+  try {
+    bool preferEdge = false;
+    {
+      Config base;
+      base.load(Config::BASE, false);
+      preferEdge = base.getProperty(Config::PREFER_EDGE) == Config::YES;
+    }
+    lazyParse(xValidateLocationSubset_);
+    // Ascending byte order, each name once.
+    std::set<std::string> plainNames;
+    std::set<std::string> edgeNames;
+    const std::string edgePrefix = Config::EDGE_STR + prefix;
+    for (const ConnectionInfoEntry& entry : entries) {
+      const std::string name = entry.getXServiceDestination();
+      if (startsWith(name, prefix)) plainNames.insert(name);
+      if (preferEdge && startsWith(name, edgePrefix)) edgeNames.insert(name);
+    }
+    result.assign(edgeNames.begin(), edgeNames.end());
+    result.insert(result.end(), plainNames.begin(), plainNames.end());
+  } catch (const VeskException& e) {
+    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", &e);
+    result.clear();
+  }
+  VESK_EXIT(CLASSNAME, METHOD);
+  return result;
+}
+
+ConnectionInfoEntry LocationDefinition::getServiceDestinationIP(URL url) {
+  static const std::string METHOD = "getServiceDestinationIP( )";
+  VESK_TRACE(INFO, CLASSNAME, METHOD, "Full URL to Match: " + url.toString(), nullptr);
+  const std::string host = url.getHost();
+  try {
+    lazyParse(false);
+    const std::string address = url.getHostAddress();
+    for (const ConnectionInfoEntry& entry : entries) {
+      const std::string hostName = entry.getXHostName();
+      const std::string entryAddress = entry.getXIPAddress();
+      if ((!hostName.empty() && stringEqualsIgnoreCase(hostName, host)) ||
+          (!entryAddress.empty() && stringEqualsIgnoreCase(entryAddress, address))) {
+        ConnectionInfoEntry result;
+        result.setXHostName(host);
+        result.setXURI(url.getPath());
+        return result;
+      }
+    }
+  } catch (const VeskException& e) {
+    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", &e);
+  }
+  VESK_TRACE(WARNING, CLASSNAME, METHOD, "Hostname " + host + " not Found", nullptr);
+  return ConnectionInfoEntry();
+}
+
+}  // namespace veskl
