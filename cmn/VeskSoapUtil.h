@@ -3,8 +3,8 @@
 // configuration properties the system context starts from. They keep no state and may run on
 // any number of threads at once.
 //
-// The 64-byte key constant that goes into every validation key is a build setting: compile
-// with -DVESK_VALIDATION_KEY_CONSTANT='"<128 lower-case hex digits>"' to use your own (the
+// The 64-byte key constant that goes into every validation key is a build setting: configure
+// with -DVESK_VALIDATION_KEY_CONSTANT=<128 lower-case hex digits> to use your own (the
 // provider must verify with the same value); without it the library's default is used.
 #pragma once
 

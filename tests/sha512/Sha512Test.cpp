@@ -1,6 +1,5 @@
 #include "cmn/Sha512.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -12,33 +11,13 @@
 
 namespace {
 
-// OpenSSL as the oracle, loaded at run time so that only this test depends on it.
-class OpenSslOracle {
- public:
-  OpenSslOracle() : library_(dlopen("libcrypto.so.3", RTLD_NOW)) {
-    if (library_ == nullptr) return;
-    digest_ = reinterpret_cast<decltype(&EVP_Digest)>(dlsym(library_, "EVP_Digest"));
-    sha512_ = reinterpret_cast<decltype(&EVP_sha512)>(dlsym(library_, "EVP_sha512"));
-  }
-  ~OpenSslOracle() {
-    if (library_ != nullptr) dlclose(library_);
-  }
-  OpenSslOracle(const OpenSslOracle&) = delete;
-  OpenSslOracle& operator=(const OpenSslOracle&) = delete;
-
-  bool usable() const { return digest_ != nullptr && sha512_ != nullptr; }
-  std::vector<unsigned char> digest(const unsigned char* data, size_t length) const {
-    std::vector<unsigned char> out(64);
-    unsigned int size = 0;
-    digest_(data, length, out.data(), &size, sha512_(), nullptr);
-    return out;
-  }
-
- private:
-  void* library_;
-  decltype(&EVP_Digest) digest_ = nullptr;
-  decltype(&EVP_sha512) sha512_ = nullptr;
-};
+// OpenSSL is the oracle.
+std::vector<unsigned char> openSsl(const unsigned char* data, size_t length) {
+  std::vector<unsigned char> out(64);
+  unsigned int size = 0;
+  EVP_Digest(data, length, out.data(), &size, EVP_sha512(), nullptr);
+  return out;
+}
 
 std::vector<unsigned char> ours(const unsigned char* data, int length) {
   std::vector<unsigned char> out(64);
@@ -47,8 +26,6 @@ std::vector<unsigned char> ours(const unsigned char* data, int length) {
 }
 
 TEST(Sha512, MatchesOpenSslForThousandsOfLengths) {
-  const OpenSslOracle oracle;
-  ASSERT_TRUE(oracle.usable());
   std::mt19937 random(20240601);
   std::vector<unsigned char> data(70008);
   for (auto& byte : data) byte = static_cast<unsigned char>(random());
@@ -58,7 +35,7 @@ TEST(Sha512, MatchesOpenSslForThousandsOfLengths) {
   for (int i = 0; i < 3000; ++i) lengths.push_back(length(random));
   for (int n : lengths) {
     const unsigned char* start = data.data() + (n % 7);  // unaligned starts too
-    ASSERT_EQ(ours(start, n), oracle.digest(start, n)) << "length " << n;
+    ASSERT_EQ(ours(start, n), openSsl(start, n)) << "length " << n;
   }
 }
 
@@ -83,11 +60,9 @@ TEST(Sha512, StandardVectors) {
 }
 
 TEST(Sha512, TextDigestCountsNulBytesAndIsUpperCaseHex) {
-  const OpenSslOracle oracle;
-  ASSERT_TRUE(oracle.usable());
   const std::string message("a\0b\0", 4);
   std::string expected;
-  for (unsigned char byte : oracle.digest(reinterpret_cast<const unsigned char*>(message.data()), 4)) {
+  for (unsigned char byte : openSsl(reinterpret_cast<const unsigned char*>(message.data()), 4)) {
     char pair[3];
     std::snprintf(pair, sizeof pair, "%02X", byte);
     expected += pair;
