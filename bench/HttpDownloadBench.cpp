@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Holmrak/Log.h"
 #include "cmn/HttpURLConnection.h"
 #include "common/HttpPeer.h"
 #include "common/PeerProcess.h"
@@ -19,6 +20,7 @@ struct Setup {
   vesktest::RootDataDir root;
   vesktest::HttpPeer server;
   Setup() {
+    Holmrak::Log::SetMinLogLevel(0);
     vesktest::PeerResponse body;
     body.bodySize = BODY_SIZE;
     body.chunkSize = 1 << 20;
