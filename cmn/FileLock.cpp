@@ -3,31 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "cmn/FileHandles.h"
 #include "cmn/Guard.h"
 #include "cmn/VeskUtil.h"
 
 namespace veskl {
 namespace {
-
-// Closes a descriptor opened for one lock attempt unless the attempt keeps it.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -79,7 +60,7 @@ bool FileLock::lock(bool exclusiveAsked, bool wait) {
     }
     return true;
   }
-  Descriptor attempt(open((path + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  UniqueFd attempt(open((path + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
   if (attempt.get() < 0) return false;
   if (!setRecordLock(attempt.get(), exclusiveAsked ? F_WRLCK : F_RDLCK, wait)) return false;
   ++(exclusiveAsked ? exclusiveCount : sharedCount);

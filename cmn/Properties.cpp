@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "cmn/FileHandles.h"
 #include "cmn/VeskUtil.h"
 
 namespace veskl {
@@ -21,8 +22,6 @@ namespace {
 
 const char* const BLANKS = " \t\r\n\f";
 const char* const KEY_ENDS = ":= \t\r\n\f";
-
-using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 [[noreturn]] void throwSystemError(int error) { throw std::invalid_argument(std::strerror(error)); }
 
@@ -84,20 +83,20 @@ std::string replacementTarget(const std::string& fileName) {
   return resolved;
 }
 
-File createTemporary(const std::string& target, std::string& tmpName) {
+UniqueFile createTemporary(const std::string& target, std::string& tmpName) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     tmpName = target + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-    File file(std::fopen(tmpName.c_str(), "wx"), &std::fclose);
+    UniqueFile file(std::fopen(tmpName.c_str(), "wx"));
     if (file || errno != EEXIST) return file;
   }
-  return File(nullptr, &std::fclose);
+  return nullptr;
 }
 
 // Writes content to a new file beside target and renames it over target, keeping its mode.
 void replaceFile(const std::string& target, const std::string& content) {
   std::string tmpName;
-  File file = createTemporary(target, tmpName);
+  UniqueFile file = createTemporary(target, tmpName);
   if (!file) throwSystemError(errno);
   struct stat old {};
   const bool existed = stat(target.c_str(), &old) == 0;

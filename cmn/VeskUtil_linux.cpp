@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "cmn/FileHandles.h"
 #include "cmn/VeskUtil.h"
 
 namespace veskl {
@@ -15,21 +16,6 @@ namespace {
 
 constexpr int MAX_INTERFACES = 16;
 const std::string LOOPBACK_ADDRESS = "127.0.0.1";
-
-class SocketHolder {
- public:
-  SocketHolder() : fd_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
-  ~SocketHolder() {
-    if (fd_ >= 0) close(fd_);
-  }
-  SocketHolder(const SocketHolder&) = delete;
-  SocketHolder& operator=(const SocketHolder&) = delete;
-
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // The dotted address of one interface that is up; "" when it is down or cannot be read.
 std::string upInterfaceAddress(int fd, const ifreq& listed) {
@@ -47,7 +33,7 @@ std::string upInterfaceAddress(int fd, const ifreq& listed) {
 
 std::string getLocalIpAddress() {
   std::string result = LOOPBACK_ADDRESS;
-  const SocketHolder sock;
+  const UniqueFd sock(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
   if (sock.get() < 0) return result;
   ifreq entries[MAX_INTERFACES];
   std::memset(entries, 0, sizeof(entries));

@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "cmn/FileHandles.h"
 #include "cmn/Config.h"
 #include "cmn/FileLock.h"
 #include "cmn/Guard.h"
@@ -56,27 +57,6 @@ class ExclusiveFileHold {
   FileLock* lock_;
 };
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  bool isOpen() const { return fd_ >= 0; }
-  int get() const { return fd_; }
-  // Closes now and reports whether the close succeeded.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
@@ -89,15 +69,15 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 }
 
 // The whole text reaches the disk, or the file is reported as failed.
-bool writeAndClose(Descriptor* file, const char* data) {
+bool writeAndClose(UniqueFd* file, const char* data) {
   const bool written = writeAll(file->get(), data, std::strlen(data)) && ::fsync(file->get()) == 0;
   return file->close() && written;
 }
 
 bool copyFile(const std::string& from, const std::string& to) {
-  Descriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!source.isOpen()) return false;
-  Descriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  UniqueFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!target.isOpen()) return false;
   char buffer[65536];
   for (;;) {
@@ -332,7 +312,7 @@ void LocationDefinition::writeDocumentToFile(std::string* document) {
   const std::string temporary = companionName("tmp");
   const std::string previous = companionName("bak");
 
-  Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  UniqueFd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!file.isOpen()) throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
   if (!writeAndClose(&file, document->c_str())) {
     std::remove(temporary.c_str());

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "cmn/FileHandles.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
@@ -72,11 +73,6 @@ const std::string SpConfigParser::CONNECTIONHINTEND = "</Connection-Hint>";
 namespace {
 
 constexpr std::size_t npos = std::string::npos;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHolder = std::unique_ptr<std::FILE, FileCloser>;
 
 // The first occurrence of tag at or after from that begins at or before last; npos when none.
 // Bounding the search keeps a field that no entry has from scanning the rest of the file once
@@ -159,7 +155,7 @@ void SpConfigParser::removeElement(std::string* text, std::string startTag, std:
 
 void SpConfigParser::load(std::string fileName, std::string* text) {
   if (text == nullptr) return;
-  FileHolder file(std::fopen(fileName.c_str(), "r"));
+  UniqueFile file(std::fopen(fileName.c_str(), "r"));
   if (!file) throw VeskException(VeskMessage::ConnServiceProviderConfigLocationNotFound);
   appendPieces(file.get(), text, 240);
 }
@@ -274,7 +270,7 @@ void SpConfigParser::formatSpecDoc(std::string sourceFile, std::string* text, st
   if (text == nullptr) return;
   VESK_ENTRY(CLASSNAME, METHOD);
   {
-    FileHolder file(std::fopen(sourceFile.c_str(), "r"));
+    UniqueFile file(std::fopen(sourceFile.c_str(), "r"));
     if (!file)
       throw VeskException(VeskMessage::ConnServiceProviderConfigPermanentError, std::string(std::strerror(errno)));
     appendPieces(file.get(), text, 200);
