@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "cmn/FileHandles.h"
 #include "cmn/SystemContextException.h"
 
 namespace veskl {
@@ -20,10 +21,7 @@ const std::string MODEL_FILE = "/proc/device-tree/model";
 class InfoFile {
  public:
   explicit InfoFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")), error_(errno) {}
-  ~InfoFile() {
-    if (file_) std::fclose(file_);
-    std::free(buffer_);
-  }
+  ~InfoFile() { std::free(buffer_); }
   InfoFile(const InfoFile&) = delete;
   InfoFile& operator=(const InfoFile&) = delete;
 
@@ -32,7 +30,7 @@ class InfoFile {
   std::string openError() const { return std::generic_category().message(error_); }
   // False at the end of the file.
   bool readLine(std::string* line) {
-    const ssize_t length = getline(&buffer_, &size_, file_);
+    const ssize_t length = getline(&buffer_, &size_, file_.get());
     if (length < 0) return false;
     line->assign(buffer_, static_cast<size_t>(length));
     if (!line->empty() && line->back() == '\n') line->pop_back();
@@ -41,7 +39,7 @@ class InfoFile {
   }
 
  private:
-  std::FILE* file_;
+  UniqueFile file_;
   int error_;
   char* buffer_ = nullptr;
   size_t size_ = 0;

@@ -121,11 +121,12 @@ bool SystemContext::readKernelNames(std::string* system, std::string* release, s
   return true;
 }
 
-std::string SystemContext::localDateTimeText() {
-  const std::tm now = localNow();
-  const std::string text = asctimeOf(now);
+std::string SystemContext::localDateTimeText() { return dateTimeText(localNow()); }
+
+std::string SystemContext::dateTimeText(const std::tm& local) {
+  const std::string text = asctimeOf(local);
   const size_t lastBlank = text.rfind(' ');
-  return text.substr(0, lastBlank + 1) + (now.tm_zone ? now.tm_zone : "") + text.substr(lastBlank);
+  return text.substr(0, lastBlank + 1) + (local.tm_zone ? local.tm_zone : "") + text.substr(lastBlank);
 }
 
 std::string localAsctimeText() { return asctimeOf(localNow()); }

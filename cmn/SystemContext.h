@@ -4,6 +4,7 @@
 // keeps it until unload; after construction the getters only read, on any number of threads.
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,8 @@ class SystemContext {
   static bool readKernelNames(std::string* system, std::string* release, std::string* machine);
   // The current local time as "Wed Jun 30 21:49:08 CEST 1993" and a line feed.
   static std::string localDateTimeText();
+  // The same text for a broken-down local time.
+  static std::string dateTimeText(const std::tm& local);
 
   Properties props_;
 

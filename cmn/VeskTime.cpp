@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <sstream>
 
 #include "cmn/VeskUtil.h"
@@ -12,6 +13,8 @@ namespace {
 
 const std::string UTIL_CLASS = "VeskUtil";
 const char* const TIME_FORMAT = "%d-%02d-%02dT%02d:%02d:%02d.000Z";
+const char* const PRINT_FORMAT = "%lld-%02d-%02dT%02d:%02d:%02d.000Z";
+constexpr int YEAR_BASE = 1900;
 constexpr int HALF_DAY_MINUTES = 720;
 
 struct Designator {
@@ -87,7 +90,9 @@ long ConvertStringtoTime(std::string text) {
   int month = 0;
   std::sscanf(text.c_str(), TIME_FORMAT, &year, &month, &fields.tm_mday, &fields.tm_hour, &fields.tm_min,
               &fields.tm_sec);
-  fields.tm_year = year - 1900;
+  // A year within 1900 of the int limit has no tm_year: unrepresentable, as timegm reports it.
+  if (year < std::numeric_limits<int>::min() + YEAR_BASE) return -1;
+  fields.tm_year = year - YEAR_BASE;
   fields.tm_mon = month - 1;
   return timegm(&fields);
 }
@@ -96,9 +101,10 @@ std::string convertTimetoString(long time) {
   const std::time_t value = time;
   std::tm fields{};
   if (gmtime_r(&value, &fields) == nullptr) return "";
+  // The year of a far time may lie past the int range although tm_year does not.
   char text[64] = {};
-  std::snprintf(text, sizeof(text), TIME_FORMAT, fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-                fields.tm_hour, fields.tm_min, fields.tm_sec);
+  std::snprintf(text, sizeof(text), PRINT_FORMAT, static_cast<long long>(fields.tm_year) + YEAR_BASE,
+                fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
   return text;
 }
 

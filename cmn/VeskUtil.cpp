@@ -18,6 +18,7 @@
 #include <ctime>
 #include <cwchar>
 
+#include "cmn/FileHandles.h"
 #include "cmn/VeskLog.h"
 #include "stdsoap2.h"
 
@@ -211,14 +212,12 @@ bool isDirectoryExist(std::string path) { return access(path.c_str(), F_OK) == 0
 
 bool isDirectoryRW(std::string path) { return access(path.c_str(), R_OK | W_OK) == 0; }
 
-bool isFileExist(std::string path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  close(fd);
-  return true;
-}
+bool isFileExist(std::string path) { return UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)).isOpen(); }
 
-void vesksleep(int seconds) { sleep(static_cast<unsigned int>(seconds)); }
+// A negative count waits nothing; cast to unsigned it would sleep for decades.
+void vesksleep(int seconds) {
+  if (seconds > 0) sleep(static_cast<unsigned int>(seconds));
+}
 
 pthread_t getThreadId() { return pthread_self(); }
 

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "cmn/FileHandles.h"
 #include "cmn/Config.h"
@@ -112,11 +113,12 @@ bool transportMatches(const std::string& protocol, const std::string& transport)
   return stringEqualsIgnoreCase(transport, protocol);
 }
 
-bool hostMatches(const ConnectionInfoEntry& entry, const std::string& host) {
+// The entry's host name against host, else its IP address against address; empty fields never match.
+bool hostMatches(const ConnectionInfoEntry& entry, const std::string& host, const std::string& address) {
   const std::string hostName = entry.getXHostName();
   if (!hostName.empty() && stringEqualsIgnoreCase(hostName, host)) return true;
-  const std::string address = entry.getXIPAddress();
-  return !address.empty() && stringEqualsIgnoreCase(address, host);
+  const std::string entryAddress = entry.getXIPAddress();
+  return !entryAddress.empty() && stringEqualsIgnoreCase(entryAddress, address);
 }
 
 // The path, with "?" and the query when there is one.
@@ -127,7 +129,7 @@ std::string fileOf(const URL& url) {
 
 // 0 host differs; 1 host; 2 and a transport; 3 and the port; 4 and the URI.
 int matchScore(const ConnectionInfoEntry& entry, const URL& url) {
-  if (!hostMatches(entry, url.getHost())) return 0;
+  if (!hostMatches(entry, url.getHost(), url.getHost())) return 0;
   const std::string protocol = url.getProtocol();
   bool transportFound = false;
   for (const std::string& transport : entry.getXSupportedTransports()) {
@@ -196,6 +198,9 @@ LocationDefinition::LocationDefinition(std::string provider, std::string file) {
   lockFileName = companionName("lck");
   VESK_EXIT(CLASSNAME, METHOD);
 }
+
+LocationDefinition::LocationDefinition(std::string provider, const char* file)
+    : LocationDefinition(std::move(provider), std::string(file == nullptr ? "" : file)) {}
 
 void LocationDefinition::init() {
   XHttpSupported = false;
@@ -380,7 +385,6 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(std::string name) 
       result = *found;
   } catch (const VeskException& e) {
     VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Error Searching Service Destination", &e);
-    result = ConnectionInfoEntry();
   }
   VESK_EXIT(CLASSNAME, METHOD);
   return result;
@@ -413,7 +417,6 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(URL url) {
     }
   } catch (const VeskException& e) {
     VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Error Searching Service Destination", &e);
-    result = ConnectionInfoEntry();
   }
   VESK_EXIT(CLASSNAME, METHOD);
   return result;
@@ -456,7 +459,6 @@ std::vector<std::string> LocationDefinition::getServiceDestinationAliasList(std:
     result.insert(result.end(), plainNames.begin(), plainNames.end());
   } catch (const VeskException& e) {
     VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", &e);
-    result.clear();
   }
   VESK_EXIT(CLASSNAME, METHOD);
   return result;
@@ -470,10 +472,7 @@ ConnectionInfoEntry LocationDefinition::getServiceDestinationIP(URL url) {
     lazyParse(false);
     const std::string address = url.getHostAddress();
     for (const ConnectionInfoEntry& entry : entries) {
-      const std::string hostName = entry.getXHostName();
-      const std::string entryAddress = entry.getXIPAddress();
-      if ((!hostName.empty() && stringEqualsIgnoreCase(hostName, host)) ||
-          (!entryAddress.empty() && stringEqualsIgnoreCase(entryAddress, address))) {
+      if (hostMatches(entry, host, address)) {
         ConnectionInfoEntry result;
         result.setXHostName(host);
         result.setXURI(url.getPath());

@@ -23,6 +23,8 @@ class LocationDefinition {
   LocationDefinition(std::string serviceProvider, bool create);
   // Reads file; makes nothing.
   LocationDefinition(std::string serviceProvider, std::string file);
+  // A literal path would otherwise convert to bool and make the local copy instead.
+  LocationDefinition(std::string serviceProvider, const char* file);
   LocationDefinition(const LocationDefinition& other) = default;
   virtual ~LocationDefinition() = default;
 

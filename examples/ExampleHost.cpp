@@ -49,12 +49,17 @@ void printIdentity() {
   std::cout << "locale:        " << locale.getCountryRegion() << " " << locale.getStateProvince() << "\n";
 }
 
+// Each value on its own, as the library's own callers read them: one missing value spoils no other.
 void printSystem() {
   veskl::SystemContext* context = veskl::SystemContext::getContext(veskl::getConfigurationProperties());
   std::cout << "os:            " << context->getOperatingSystemType() << " " << context->getOperatingSystemVersion()
-            << "\n"
-            << "architecture:  " << context->getSystemArchitecture() << "\n"
-            << "local time:    " << context->getLocalDateTime();
+            << "\n";
+  try {
+    std::cout << "architecture:  " << context->getSystemArchitecture() << "\n";
+  } catch (const veskl::SystemContextException& e) {
+    std::cout << "architecture:  unknown (" << e.getDefinedMessage().getMessageText() << ")\n";
+  }
+  std::cout << "local time:    " << context->getLocalDateTime();
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ std::string readAttribute(const char* name) {
   return line;
 }
 
-// Escapes a value so that a property reader gives it back unchanged.
+// Escapes a value in the property file format. A byte outside printable ASCII becomes one
+// \u00XX escape, so a reader gives printable ASCII and control characters back unchanged.
 std::string escapeValue(const std::string& value) {
   static const char HEX[] = "0123456789ABCDEF";
   std::string out;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "cmn/FileHandles.h"
 #include "cmn/VeskException.h"
 #include "common/ChildProcess.h"
 #include "common/TempDir.h"
@@ -30,24 +31,6 @@ const char* const TEST_HOSTS =
     "127.0.0.5 MixedCase.Vesk.Test\n";
 
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void reset() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 std::string failure(const std::string& step) { return step + ": " + std::strerror(errno); }
 
@@ -71,7 +54,7 @@ std::string enterNamespaces() {
 }
 
 std::string loopbackUp() {
-  const Fd sock(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  const veskl::UniqueFd sock(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
   if (sock.get() < 0) return failure("socket");
   ifreq request{};
   std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
@@ -120,8 +103,8 @@ int runInNamespace(const std::string& hostsFileContent, const std::function<void
   dir.write("nsswitch.conf", "hosts: files dns\n");
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return 125;
-  Fd readEnd(fds[0]);
-  Fd writeEnd(fds[1]);
+  veskl::UniqueFd readEnd(fds[0]);
+  veskl::UniqueFd writeEnd(fds[1]);
   std::fflush(stdout);
   std::fflush(stderr);
   const int status = runInChild([&]() {
@@ -145,7 +128,7 @@ int runInNamespace(const std::string& hostsFileContent, const std::function<void
     std::fflush(stderr);
     return result;
   });
-  writeEnd.reset();
+  writeEnd.close();
   std::string reason;
   char buffer[512];
   ssize_t n = 0;

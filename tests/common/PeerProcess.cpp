@@ -150,6 +150,30 @@ int freeLoopbackPort() {
   return ntohs(address.sin_port);
 }
 
+StuckListener::StuckListener() {
+  sockaddr_in address = loopback(0);
+  socklen_t size = sizeof address;
+  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // A backlog of 0 holds one connection; the filler takes that place.
+  const bool listening = listener_ >= 0 && bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                         listen(listener_, 0) == 0 &&
+                         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+  if (listening) filler_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (filler_ < 0 || connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    closeAll();
+    throw std::runtime_error("no stuck loopback listener");
+  }
+  port_ = ntohs(address.sin_port);
+}
+
+StuckListener::~StuckListener() { closeAll(); }
+
+void StuckListener::closeAll() {
+  if (filler_ >= 0) close(filler_);
+  if (listener_ >= 0) close(listener_);
+  filler_ = listener_ = -1;
+}
+
 bool waitForListener(int port, double timeoutSeconds) {
   const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
   do {

@@ -40,4 +40,24 @@ int freeLoopbackPort();
 // Waits until something accepts connections on 127.0.0.1:port.
 bool waitForListener(int port, double timeoutSeconds);
 
+// A listener on 127.0.0.1 whose accept queue is full and never served: the kernel drops new
+// handshakes, so a connection attempt waits until the client's connect time-out ends it.
+class StuckListener {
+ public:
+  // Throws std::runtime_error when the sockets cannot be made.
+  StuckListener();
+  ~StuckListener();
+  StuckListener(const StuckListener&) = delete;
+  StuckListener& operator=(const StuckListener&) = delete;
+
+  int port() const { return port_; }
+
+ private:
+  void closeAll();
+
+  int listener_ = -1;
+  int filler_ = -1;
+  int port_ = 0;
+};
+
 }  // namespace vesktest

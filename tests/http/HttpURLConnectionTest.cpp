@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,9 +11,9 @@
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "common/HttpPeer.h"
+#include "common/LogCapture.h"
+#include "common/PeerProcess.h"
 #include "common/RootDataDir.h"
-#include "common/TestCertificates.h"
-#include "common/TinyProxy.h"
 
 namespace {
 
@@ -191,6 +192,16 @@ TEST(HttpConnection, StallTimeoutFromTheConfiguration) {
   EXPECT_EQ(first.getErrorNum(), veskl::VeskMessage::CmnDownloadTimeout);
 }
 
+TEST(HttpConnection, ConnectTimeoutFromTheConnectivityFile) {
+  vesktest::RootDataDir root("", "PATH_ESTABLISHMENT_TIMEOUT=1\n");
+  const vesktest::StuckListener listener;
+  HttpURLConnection connection = plain("http://127.0.0.1:" + std::to_string(listener.port()) + "/");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(failureOf([&] { connection.send(); }).rfind("libcurl error. code = 28. text = ", 0), 0u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "not the 60 s default";
+  EXPECT_EQ(connection.getErrorNum(), veskl::VeskMessage::CmnDownloadTimeout);
+}
+
 TEST(HttpConnection, LocationHeaderByItsNameInAnyCase) {
   vesktest::RootDataDir root;
   HttpPeer server;
@@ -221,6 +232,54 @@ TEST(HttpConnection, LocationHeaderByItsNameInAnyCase) {
   std::string location;
   HttpURLConnection::writeHeader(line.data(), 1, line.size(), &location);
   EXPECT_EQ(location, "/p");
+}
+
+// The connection's own trace lines (the configuration writes lines of its own in between).
+std::vector<std::string> connectionTrace(const vesktest::LogCapture& log) {
+  std::vector<std::string> texts;
+  for (const auto& record : log.records()) {
+    if (record.file != "cmn/HttpURLConnection_linux.cpp") continue;
+    EXPECT_EQ(record.level, 4u) << record.text;
+    texts.push_back(record.text);
+  }
+  return texts;
+}
+
+long countOf(const std::vector<std::string>& texts, const std::string& text) {
+  return std::count(texts.begin(), texts.end(), text);
+}
+
+TEST(HttpConnection, TraceLines) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  PeerResponse redirect = body("moved");
+  redirect.status = 302;
+  redirect.headers = {{"Location", "/next"}};
+  server.route("/r", redirect);
+
+  vesktest::LogCapture log(4);
+  HttpURLConnection connection = plain(server.url("/r"));
+  connection.setInstanceFollowRedirects(false);
+  ASSERT_EQ(connection.getResponseCode(), 302);
+  std::vector<std::string> texts = connectionTrace(log);
+  EXPECT_EQ(countOf(texts, "vesk:[INFO] msg:Location: /next\r\n"), 1);
+  EXPECT_EQ(countOf(texts, "vesk:[ENTRY]"), countOf(texts, "vesk:[EXIT]")) << "send and each writeHeader end normally";
+  EXPECT_EQ(texts.front(), "vesk:[ENTRY]");
+  EXPECT_EQ(texts.back(), "vesk:[EXIT]");
+
+  log.clear();
+  EXPECT_FALSE(connection.download(refuse, nullptr));
+  texts = connectionTrace(log);
+  EXPECT_EQ(countOf(texts, "vesk:[ENTRY]"), countOf(texts, "vesk:[EXIT]") + 1) << "no EXIT line for a stopped download";
+
+  log.clear();
+  HttpURLConnection refused = plain("http://127.0.0.1:" + std::to_string(vesktest::freeLoopbackPort()) + "/");
+  EXPECT_EQ(failureOf([&] { refused.send(); }).rfind("libcurl error. code = 7. text = ", 0), 0u);
+  EXPECT_EQ(connectionTrace(log), std::vector<std::string>{"vesk:[ENTRY]"});
+  const auto severe = log.textsStartingWith("vesk:[SEVERE]");
+  ASSERT_EQ(severe.size(), 1u);
+  EXPECT_EQ(severe[0].rfind("vesk:[SEVERE] exception:Cmn.DownloadFileError: libcurl error. code = 7. text = ", 0), 0u)
+      << severe[0];
 }
 
 TEST(HttpConnection, RedirectsStayOnHttpAndAreBounded) {

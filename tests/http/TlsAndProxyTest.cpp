@@ -100,7 +100,8 @@ TEST(ProxyConnection, RequestsAndCredentialsGoThroughARealProxy) {
   HttpURLConnection good = viaProxy(server, proxy, proxy.host(), "alice", "s3cret");
   EXPECT_EQ(good.getResponseCode(), 200);
   HttpURLConnection wrong = viaProxy(server, proxy, proxy.host(), "alice", "wrong");
-  // tinyproxy 1.11 refuses a wrong password with 401 and missing credentials with 407.
+  // tinyproxy up to 1.11 answers rejected credentials with 401 whatever its configuration
+  // (later releases answer 407); missing credentials get 407 from every release.
   const long refused = wrong.getResponseCode();
   EXPECT_TRUE(refused == 407 || refused == 401) << refused;
   HttpURLConnection none = viaProxy(server, proxy, proxy.host(), "", "");
@@ -110,6 +111,34 @@ TEST(ProxyConnection, RequestsAndCredentialsGoThroughARealProxy) {
   ASSERT_EQ(seen.size(), 1u) << "only the authenticated request may reach the server";
   EXPECT_NE(seen[0].header("Via").find("tinyproxy"), std::string::npos);
   EXPECT_EQ(seen[0].headerCount("Proxy-Authorization"), 0);
+}
+
+// Our own server in the proxy's place shows the exact credentials that reach a proxy.
+TEST(ProxyConnection, CredentialsAreSentAsGivenAndNeverInvented) {
+  vesktest::RootDataDir root;
+  HttpPeer proxy;
+  proxy.route("*", hello());
+  struct Case {
+    std::string user;
+    std::string password;
+    std::string authorization;  // "" for none
+  };
+  const Case cases[] = {
+      {"alice", "s3cret", "Basic YWxpY2U6czNjcmV0"},
+      {"alice", "", "Basic YWxpY2U6"},  // an empty password stays empty
+      {"", "s3cret", ""},               // no user, no credentials
+  };
+  const std::string target = "http://127.0.0.1:9/x";  // never contacted: the proxy answers
+  for (const Case& c : cases) {
+    proxy.clearRequests();
+    HttpURLConnection connection(target, false, "", true, "127.0.0.1", proxy.port(), c.user, c.password);
+    EXPECT_EQ(connection.getResponseCode(), 200) << c.user << ":" << c.password;
+    const auto seen = proxy.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].target, target);
+    EXPECT_EQ(seen[0].header("Proxy-Authorization"), c.authorization) << c.user << ":" << c.password;
+    EXPECT_EQ(seen[0].headerCount("Proxy-Authorization"), c.authorization.empty() ? 0 : 1);
+  }
 }
 
 TEST(ProxyConnection, MixedIpv6ProxyAddressIsConverted) {

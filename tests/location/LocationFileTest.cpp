@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
+#include "cmn/Guard.h"
 #include "cmn/VeskException.h"
 #include "common/FakeExtension.h"
 #include "common/LogCapture.h"
@@ -93,6 +96,28 @@ TEST_F(LocationFileTest, PresentLocalCopyIsReadAsItIs) {
   LocationDefinition definition("Dravik", true);
   EXPECT_FALSE(exists(conn("serviceProviderDravikLocationDefinition.lck.lck")));
   EXPECT_EQ(definition.getServiceDestination(std::string("Profile")).getXCountryRegion(), "DE");
+}
+
+// A copy that appears while the creator waits for the locks is found inside them and kept.
+TEST_F(LocationFileTest, CreationRaceFindsTheCopyInsideTheLock) {
+  vesktest::LogCapture log(4);
+  std::optional<veskl::Guard> held(std::in_place, &LocationDefinition::sLock_);
+  std::thread creator([] { LocationDefinition("", true); });
+  // The creator looks for the copy right after loading its second property file.
+  const auto configLoads = [&] {
+    const std::vector<Holmrak::Log::Record> records = log.records();
+    return std::count_if(records.begin(), records.end(), [](const Holmrak::Log::Record& record) {
+      return record.file == "cmn/Config.cpp" && record.text == "vesk:[EXIT]";
+    });
+  };
+  while (configLoads() < 2) usleep(1000);
+  usleep(100000);
+  writeConn(LOCAL, "made elsewhere");
+  held.reset();
+  creator.join();
+  EXPECT_EQ(readConn(LOCAL), "made elsewhere");
+  EXPECT_EQ(log.textsStartingWith("vesk:[INFO] msg:Location Def File already exists (inside lock)").size(), 1u);
+  EXPECT_TRUE(log.textsStartingWith("vesk:[INFO] msg: DOCUMENT FILE SAVED").empty());
 }
 
 TEST_F(LocationFileTest, MissingProviderFileLeavesNoCopyAndParseFails) {
@@ -222,6 +247,29 @@ TEST_F(LocationFileTest, FullDiskLeavesTheCopyAlone) {
     ASSERT_EQ(mount("none", dir.c_str(), "tmpfs", 0, "size=64k"), 0) << "tmpfs";
     expectReplacementFails(std::string(256 * 1024, 'x'), VeskMessage::ConnPathNotAvailable);
   });
+}
+
+// The new copy that cannot be moved into place is a failure, and the tmp file goes with it.
+TEST_F(LocationFileTest, FailedRenameIsReportedAndRemovesTheNewCopy) {
+  ASSERT_EQ(mkdir(conn(LOCAL).c_str(), 0777), 0);
+  writeConn(LOCAL + "/keep", "kept");
+  LocationDefinition definition("", std::string("/any"));
+  std::string document = "next";
+  try {
+    definition.writeDocumentToFile(&document);
+    FAIL() << "no failure";
+  } catch (const VeskException& e) {
+    EXPECT_EQ(idOf(e), VeskMessage::ConnPathNotAvailable);
+  }
+  EXPECT_EQ(readConn(LOCAL + "/keep"), "kept");
+  EXPECT_FALSE(exists(conn("serviceProviderDravikLocationDefinition.tmp")));
+}
+
+// A path given as a literal builds from that path; it must not pick the create constructor.
+TEST_F(LocationFileTest, LiteralPathReadsThatFileAndMakesNothing) {
+  LocationDefinition definition("", "/any/full.xml");
+  EXPECT_EQ(definition.getFileName(), "/any/full.xml");
+  EXPECT_FALSE(exists(conn(LOCAL)));
 }
 
 TEST_F(LocationFileTest, LazyParseReadsOnceUnlessForced) {

@@ -183,6 +183,13 @@ TEST(ParserLoad, NulByteDropsTheRestOfItsPiece) {
   std::string text;
   SpConfigParser::load(dir.file("f"), &text);
   EXPECT_EQ(text, "abef\n" + std::string(300, 'x') + "\n");
+  // The local copy is read in pieces of 199 characters, the parse in lines of up to 239.
+  const std::string block = "<Service-Provider-Connection-Information></Service-Provider-Connection-Information>";
+  dir.write("g", std::string(150, 'a') + std::string(1, '\0') + std::string(48, 'b') + "cc\n" + block);
+  EXPECT_EQ(localCopyOf(dir.file("g"), "US", ""), std::string(150, 'a') + "cc\n" + block);
+  text.clear();
+  SpConfigParser::load(dir.file("g"), &text);
+  EXPECT_EQ(text, std::string(150, 'a') + block);
   try {
     SpConfigParser::load(dir.file("missing"), &text);
     FAIL() << "no failure";

@@ -110,9 +110,13 @@ Bytes expectedKey(const std::vector<std::string>& texts) {
       message.push_back(c);
     }
   }
+#ifdef VESK_VALIDATION_KEY_CONSTANT
+  const char* constant = VESK_VALIDATION_KEY_CONSTANT;
+#else
   const char* constant =
       "be0aa061be614019d589fa3e7c7b4321675587ac621718a21d9bb78ae383a085"
       "a5790fd4c185ba521ee06d83c095b331d6657f0ea086fac4152f7cd2942634ca";
+#endif
   for (int i = 0; i < 64; ++i) message.push_back(static_cast<unsigned char>(std::stoi(std::string(constant + 2 * i, 2), nullptr, 16)));
   Bytes key(64);
   Sha512().getDigest(message.data(), static_cast<int>(message.size()), key.data(), 64);

@@ -23,6 +23,7 @@ class BareContext : public veskl::SystemContext {
   BareContext() : SystemContext(veskl::Properties()) {}
   std::string getLocalDateTime() override { return localDateTimeText(); }
   using SystemContext::architectureOf;
+  using SystemContext::dateTimeText;
 };
 
 // A property-based context whose system properties the test gives.
@@ -169,6 +170,32 @@ std::string standardDateTime() {
   std::string text = std::asctime(local);
   const size_t blank = text.rfind(' ');
   return text.substr(0, blank + 1) + local->tm_zone + text.substr(blank);
+}
+
+TEST(LocalDateTime, FixedTimesPadTheDayAndPutTheZoneBeforeTheYear) {
+  struct Case {
+    int year, month, day, weekday, hour, minute, second;
+    const char* zone;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2010, 5, 3, 4, 9, 5, 1, "CEST", "Thu Jun  3 09:05:01 CEST 2010\n"},
+      {1993, 5, 30, 3, 21, 49, 8, "CEST", "Wed Jun 30 21:49:08 CEST 1993\n"},
+      {2023, 0, 1, 0, 0, 0, 0, "UTC", "Sun Jan  1 00:00:00 UTC 2023\n"},
+      {1999, 11, 31, 5, 23, 59, 59, "EST", "Fri Dec 31 23:59:59 EST 1999\n"},
+  };
+  for (const Case& c : cases) {
+    std::tm local{};
+    local.tm_year = c.year - 1900;
+    local.tm_mon = c.month;
+    local.tm_mday = c.day;
+    local.tm_wday = c.weekday;
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    local.tm_zone = c.zone;
+    EXPECT_EQ(BareContext::dateTimeText(local), c.text);
+  }
 }
 
 TEST(LocalDateTime, AsctimeFormWithTheZoneBeforeTheYear) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <chrono>
 #include <ctime>
 #include <string>
 
@@ -208,6 +209,20 @@ TEST(Machine, OperatingSystemAndNames) {
   EXPECT_EQ(name, veskl::getSystemName());
   EXPECT_EQ("/tmp", veskl::getTempPath());
   EXPECT_TRUE(pthread_equal(pthread_self(), veskl::getThreadId()));
+}
+
+TEST(Machine, SleepWaitsWholeSecondsAndNothingForNegativeCounts) {
+  // A negative count must not turn into an unsigned wait of decades: the alarm ends a child that hangs.
+  const int status = vesktest::runInChild([] {
+    alarm(5);
+    veskl::vesksleep(-1);
+    veskl::vesksleep(0);
+    return 0;
+  });
+  EXPECT_EQ(0, status);
+  const auto start = std::chrono::steady_clock::now();
+  veskl::vesksleep(1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include <net/if.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "cmn/FileHandles.h"
 #include "cmn/VeskUtil.h"
 #include "common/LogCapture.h"
 #include "common/NamespaceRunner.h"
@@ -78,16 +78,14 @@ TEST(Resolver, ReverseLookupOfANonLiteralFails) {
 
 // Adds an address to the loopback device under an alias label, listed after those before it.
 bool addLoopbackAlias(const char* label, const char* address) {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd < 0) return false;
+  const veskl::UniqueFd sock(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  if (!sock.isOpen()) return false;
   ifreq request{};
   std::strncpy(request.ifr_name, label, IFNAMSIZ - 1);
   auto* in = reinterpret_cast<sockaddr_in*>(&request.ifr_addr);
   in->sin_family = AF_INET;
   inet_pton(AF_INET, address, &in->sin_addr);
-  const bool added = ioctl(fd, SIOCSIFADDR, &request) == 0;
-  close(fd);
-  return added;
+  return ioctl(sock.get(), SIOCSIFADDR, &request) == 0;
 }
 
 TEST(LocalIpAddress, LastListedNonLoopbackInterfaceWins) {

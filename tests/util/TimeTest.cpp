@@ -119,6 +119,13 @@ TEST_F(TimeZone, TimeTextsAreUtcInEveryZone) {
   EXPECT_EQ("1969-12-31T23:59:59.000Z", veskl::convertTimetoString(-1));
 }
 
+TEST(TimeTexts, YearsAtTheEdgeOfTheIntRange) {
+  // The year no longer fits an int although its tm_year does.
+  EXPECT_EQ("2147484000-01-01T00:00:00.000Z", veskl::convertTimetoString(67767987341548800L));
+  // A year without a tm_year is unrepresentable.
+  EXPECT_EQ(-1, veskl::ConvertStringtoTime("-2147483648-01-01T00:00:00.000Z"));
+}
+
 TEST_F(TimeZone, CurrentTimeIsAUtcText) {
   const long before = std::time(nullptr);
   const std::string text = veskl::getDateTime();
