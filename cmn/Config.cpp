@@ -139,6 +139,11 @@ std::string Config::lookupFileName(std::string key) {
 
 Properties Config::defaultProps(std::string file) {
   Properties copy = props;
+  writeDefaults(copy, file);
+  return copy;
+}
+
+void Config::writeDefaults(Properties& set, const std::string& file) {
   if (file == CONNECT) {
     const std::string dravik = bldSpName(SP_DRAVIK);
     const std::pair<std::string, std::string> defaults[] = {
@@ -160,11 +165,10 @@ Properties Config::defaultProps(std::string file) {
         {dravik + SP_SCOPED_HTTP_PROXY_ENABLED, NO},
         {dravik + SP_UPDATE_INTERVAL, "30"},
         {dravik + SP_UPDATE_INIT, NO}};
-    for (const auto& [key, value] : defaults) copy.setProperty(key, value);
+    for (const auto& [key, value] : defaults) set.setProperty(key, value);
   } else if (file == BASE) {
-    copy.setProperty(PR_GET_MAX_TRIED, "4");
+    set.setProperty(PR_GET_MAX_TRIED, "4");
   }
-  return copy;
 }
 
 void Config::load(std::string file, bool exclusive) { load(std::move(file), exclusive, false); }
@@ -178,7 +182,7 @@ void Config::load(std::string file, bool exclusive, bool wait) {
     throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
                        VeskMessage::getString("configFileMustUnlock") + " " + fileName + ": " + file);
   // An exclusive hold this object already has on the file serves the new load as well.
-  const bool reuse = fileLock != nullptr && lockedExclusive;
+  const bool reuse = fileLock != nullptr && lockedExclusive && fileLock->isLocked();
   bool took = false;
   try {
     const std::string path = setCurrentPathName(file);
@@ -187,7 +191,8 @@ void Config::load(std::string file, bool exclusive, bool wait) {
       lock(path, exclusive, wait);
       took = true;
     }
-    props = defaultProps(fileName);
+    // The same set as defaultProps(fileName) gives, without copying the keys already in memory.
+    writeDefaults(props, fileName);
     props.load(path.c_str());
     if (took && !exclusive) {
       took = false;
@@ -237,8 +242,15 @@ void Config::unlock(bool exclusive) {
 
 void Config::releaseHold(bool exclusive, const std::string& methodName) {
   if (fileLock == nullptr) return;
-  if (!fileLock->unlock(exclusive)) throwVeskException(CLASS, methodName, VeskMessage::GenInternalError, "unlock fail");
-  fileLock = nullptr;
+  try {
+    if (!fileLock->unlock(exclusive))
+      throwVeskException(CLASS, methodName, VeskMessage::GenInternalError, "unlock fail");
+    fileLock = nullptr;
+  } catch (const VeskException&) {
+    throw;
+  } catch (...) {
+    VESK_TRACE(SEVERE, CLASS, methodName, UNEXPECTED, nullptr);
+  }
 }
 
 void Config::store(bool unlockAfter) {

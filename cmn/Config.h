@@ -162,6 +162,7 @@ class Config {
 
  private:
   std::string scopedKey(const std::string& sp, const std::string& key);
+  void writeDefaults(Properties& set, const std::string& file);
   void releaseHold(bool exclusive, const std::string& methodName);
   void forgetHold() noexcept;
   static void enableWsTrace();

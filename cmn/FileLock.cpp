@@ -8,9 +8,6 @@
 #include "cmn/VeskUtil.h"
 
 namespace veskl {
-namespace {
-
-}  // namespace
 
 FileLock::FileLockMapType FileLock::lockMap;
 LockWrapper FileLock::mapLock;

@@ -21,12 +21,23 @@ namespace veskl {
 namespace {
 
 const char* const BLANKS = " \t\r\n\f";
-const char* const KEY_ENDS = ":= \t\r\n\f";
 
 [[noreturn]] void throwSystemError(int error) { throw std::invalid_argument(std::strerror(error)); }
 
 bool isPlainAscii(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool endsKey(char c) {
+  switch (c) {
+    case ':': case '=': case ' ': case '\t': case '\r': case '\n': case '\f': return true;
+    default: return false;
+  }
+}
+
+// A byte that unescaping leaves as it is.
+bool isPlainLoadByte(char c) {
+  return c > 0 && static_cast<unsigned char>(c) < 0x80 && c != '\\' && c != '\r' && c != '\n';
 }
 
 int hexValue(char c) {
@@ -101,18 +112,23 @@ void replaceFile(const std::string& target, const std::string& content) {
   struct stat old {};
   const bool existed = stat(target.c_str(), &old) == 0;
   int error = 0;
-  if (existed && fchmod(fileno(file.get()), old.st_mode & 07777) != 0) error = errno;
+  // Keeps the first failure; a step that fails without an error number counts as EIO.
+  const auto check = [&error](bool ok) {
+    if (!ok && error == 0) error = errno != 0 ? errno : EIO;
+  };
+  const int fd = fileno(file.get());
+  if (existed) check(fchmod(fd, old.st_mode & 07777) == 0);
   // Best effort: only a privileged writer can give the file back to its owner.
   if (existed && !error && (old.st_uid != geteuid() || old.st_gid != getegid()))
-    (void)!fchown(fileno(file.get()), old.st_uid, old.st_gid);
-  if (!error && std::fwrite(content.data(), 1, content.size(), file.get()) != content.size()) error = errno;
-  if (!error && std::fflush(file.get()) != 0) error = errno;
-  if (!error && fsync(fileno(file.get())) != 0) error = errno;
-  if (std::fclose(file.release()) != 0 && !error) error = errno;
-  if (!error && std::rename(tmpName.c_str(), target.c_str()) != 0) error = errno;
+    (void)!fchown(fd, old.st_uid, old.st_gid);
+  if (!error) check(std::fwrite(content.data(), 1, content.size(), file.get()) == content.size());
+  if (!error) check(std::fflush(file.get()) == 0);
+  if (!error) check(fsync(fd) == 0);
+  check(std::fclose(file.release()) == 0);
+  if (!error) check(std::rename(tmpName.c_str(), target.c_str()) == 0);
   if (error == 0) return;
   std::remove(tmpName.c_str());
-  throwSystemError(error ? error : EIO);
+  throwSystemError(error);
 }
 
 }  // namespace
@@ -175,30 +191,28 @@ void Properties::readProperties() {
   if (!in) throwSystemError(errno);
   std::string line;
   while (std::getline(in, line)) parseLine(line);
+  // A read error would otherwise pass as the end of the file, and a later save would drop the rest.
+  if (in.bad()) throwSystemError(errno ? errno : EIO);
 }
 
-void Properties::parseLine(const std::string& raw) {
-  const std::string line = raw.substr(0, raw.find('\0'));
+void Properties::parseLine(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
   const std::size_t start = line.find_first_not_of("\r\t\n\f");
-  if (start == std::string::npos || line[start] == '#' || line[start] == '!') return;
+  if (start == std::string_view::npos || line[start] == '#' || line[start] == '!') return;
   std::size_t end = start;
-  while (end < line.size() && std::strchr(KEY_ENDS, line[end]) == nullptr) end += line[end] == '\\' ? 2 : 1;
+  while (end < line.size() && !endsKey(line[end])) end += line[end] == '\\' ? 2 : 1;
   end = std::min(end, line.size());
   std::size_t pos = std::min(line.find_first_not_of(BLANKS, end), line.size());
   if (pos < line.size() && (line[pos] == ':' || line[pos] == '=')) ++pos;
   pos = std::min(line.find_first_not_of(BLANKS, pos), line.size());
   const std::size_t last = line.find_last_not_of(BLANKS);
-  const std::string value = last == std::string::npos || last < pos ? std::string() : line.substr(pos, last - pos + 1);
+  const std::string_view value = last == std::string_view::npos || last < pos ? std::string_view()
+                                                                             : line.substr(pos, last - pos + 1);
   put(convertLoadString(line.substr(start, end - start)), convertLoadString(value));
 }
 
-std::string Properties::convertLoadString(const std::string& text) {
-  if (isPlainAscii(text) && text.find('\\') == std::string::npos) {
-    std::string plain = text;
-    plain.erase(std::remove_if(plain.begin(), plain.end(), [](char c) { return c == '\r' || c == '\n'; }),
-                plain.end());
-    return plain;
-  }
+std::string Properties::convertLoadString(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), isPlainLoadByte)) return std::string(text);
   std::wstring wide;
   std::string pending;
   const auto appendByte = [&](char c) {
@@ -241,8 +255,10 @@ std::string Properties::convertSaveString(const std::string& text, bool escapeAl
   if (isPlainAscii(text)) {
     wide.assign(text.begin(), text.end());
   } else {
+    // The format has no form for these bytes: refuse them rather than write them lost.
     wide = UTF8ToWString(text);
-    if (wide.empty() && !text.empty()) throw std::invalid_argument("not valid UTF-8: " + text);
+    if (wide.empty() || text.find('\0') != std::string::npos)
+      throw std::invalid_argument("a key or value is not valid UTF-8 or holds a NUL");
   }
   std::string out;
   out.reserve(text.size());

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veskl {
@@ -39,9 +40,9 @@ class Properties {
  private:
   void readProperties();
   void writeProperties();
-  void parseLine(const std::string& line);
+  void parseLine(std::string_view line);
   void put(std::string key, std::string value);
-  static std::string convertLoadString(const std::string& text);
+  static std::string convertLoadString(std::string_view text);
   static std::string convertSaveString(const std::string& text, bool escapeAllSpaces);
 
   static const char hexDigit[16];

@@ -291,6 +291,39 @@ TEST(ConfigTest, SharedReloadReusesTheExclusiveHold) {
   EXPECT_TRUE(peer.couldExclude());
 }
 
+TEST(ConfigTest, FailedReleaseFailsAndAReloadLocksAgain) {
+  vesktest::RootDataDir root;
+  const std::string lockFile = root.file(Config::CONNECT) + ".lck";
+  vesktest::LockPeer peer(lockFile);
+  Config config;
+  config.load(Config::CONNECT, true);
+  vesktest::closeDescriptorsOf(lockFile);
+  {
+    vesktest::LogCapture log(1);
+    const VeskMessage m = failureOf([&] { config.unlock(); });
+    EXPECT_EQ(VeskMessage::GenInternalError, m.getIdAsInt());
+    EXPECT_EQ("unlock fail", m.getText());
+    EXPECT_EQ(1u, log.textsStartingWith("vesk:[SEVERE]").size());
+  }
+  config.load(Config::CONNECT, true);
+  EXPECT_FALSE(peer.couldShare());
+  config.store(true);
+  EXPECT_TRUE(peer.couldExclude());
+}
+
+TEST(ConfigTest, ReadErrorFailsAsInternalErrorAndGivesTheHoldUp) {
+  vesktest::RootDataDir root;
+  root.remove(Config::CONNECT);
+  ASSERT_EQ(0, mkdir(root.file(Config::CONNECT).c_str(), 0755));
+  vesktest::LockPeer peer(root.file(Config::CONNECT) + ".lck");
+  vesktest::LogCapture log(1);
+  const VeskMessage m = failureOf([] { Config().load(Config::CONNECT, true); });
+  EXPECT_EQ(VeskMessage::GenInternalError, m.getIdAsInt());
+  EXPECT_EQ("Unexpected exception", m.getText());
+  EXPECT_EQ(1u, log.textsStartingWith("vesk:[SEVERE]").size());
+  EXPECT_TRUE(peer.couldExclude());
+}
+
 TEST(ConfigTest, UnlockWithoutHoldReturns) {
   vesktest::RootDataDir root;
   Config config(Config::CONNECT);

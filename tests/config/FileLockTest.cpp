@@ -1,7 +1,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -178,19 +177,11 @@ TEST_F(FileLockTest, UpgradeWaitsForOtherProcess) {
   EXPECT_FALSE(lock->isLocked());
 }
 
-// Closes this process's descriptor of the file behind the lock object's back.
-void closeDescriptorOf(const std::string& file) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code error;
-    if (std::filesystem::read_symlink(entry.path(), error) == file) close(std::stoi(entry.path().filename()));
-  }
-}
-
 TEST_F(FileLockTest, FailedReleaseForgetsTheHoldsWithTheDescriptor) {
   FileLock* lock = fileLock();
   ASSERT_TRUE(lock->lock(true, false));
   ASSERT_TRUE(lock->lock(false, false));
-  closeDescriptorOf(lockFile());
+  vesktest::closeDescriptorsOf(lockFile());
   EXPECT_TRUE(lock->unlock(false));
   EXPECT_FALSE(lock->unlock(true));
   EXPECT_FALSE(lock->isLocked());

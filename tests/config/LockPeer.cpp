@@ -5,16 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace vesktest {
 namespace {
 
-bool setLock(int fd, short type, bool wait) {
+bool setLock(int fd, short type) {
   struct flock request {};
   request.l_type = type;
   request.l_whence = SEEK_SET;
-  return fcntl(fd, wait ? F_SETLKW : F_SETLK, &request) == 0;
+  return fcntl(fd, F_SETLK, &request) == 0;
 }
 
 bool couldLock(const std::string& lockFile, short type) {
@@ -33,10 +34,9 @@ bool couldLock(const std::string& lockFile, short type) {
   while (read(in, &command, 1) == 1 && command != 'q') {
     bool granted = false;
     switch (command) {
-      case 'r': granted = setLock(fd, F_RDLCK, false); break;
-      case 'w': granted = setLock(fd, F_WRLCK, false); break;
-      case 'W': granted = setLock(fd, F_WRLCK, true); break;
-      case 'u': granted = setLock(fd, F_UNLCK, false); break;
+      case 'r': granted = setLock(fd, F_RDLCK); break;
+      case 'w': granted = setLock(fd, F_WRLCK); break;
+      case 'u': granted = setLock(fd, F_UNLCK); break;
       case 'g': granted = couldLock(lockFile, F_RDLCK); break;
       case 'G': granted = couldLock(lockFile, F_WRLCK); break;
       default: break;
@@ -88,6 +88,13 @@ bool LockPeer::answered(int timeoutMs) {
 bool LockPeer::ask(char command) {
   send(command);
   return answered(10000);
+}
+
+void closeDescriptorsOf(const std::string& file) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) == file) close(std::stoi(entry.path().filename()));
+  }
 }
 
 }  // namespace vesktest

@@ -23,18 +23,20 @@ class LockPeer {
   // Whether this process could take such a lock now (F_GETLK), holding nothing itself.
   bool couldShare() { return ask('g'); }
   bool couldExclude() { return ask('G'); }
-  // A blocking exclusive request; its answer is read with answered().
-  void exclusiveWaiting() { send('W'); }
-  // True when an answer "granted" arrived within timeoutMs.
-  bool answered(int timeoutMs);
 
  private:
   bool ask(char command);
   void send(char command);
+  // True when an answer "granted" arrived within timeoutMs.
+  bool answered(int timeoutMs);
 
   pid_t pid_ = -1;
   int toPeer_ = -1;
   int fromPeer_ = -1;
 };
+
+// Closes this process's descriptors of file behind their owner's back, so that the owner's
+// next use of them fails.
+void closeDescriptorsOf(const std::string& file);
 
 }  // namespace vesktest

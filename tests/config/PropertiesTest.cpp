@@ -92,6 +92,8 @@ TEST_F(PropertiesTest, MissingFileThrowsInvalidArgument) {
   EXPECT_THROW(Properties(dir.file("missing").c_str()), std::invalid_argument);
   Properties props;
   EXPECT_THROW(props.load(dir.file("missing").c_str()), std::invalid_argument);
+  // Opens, but every read fails: not an empty file.
+  EXPECT_THROW(props.load(dir.path().c_str()), std::invalid_argument);
 }
 
 TEST_F(PropertiesTest, LoadReadsOverTheSetInMemory) {
@@ -162,11 +164,14 @@ TEST_F(PropertiesTest, AwkwardKeysAndValuesSurviveARoundTrip) {
 }
 
 TEST_F(PropertiesTest, InvalidUtf8IsRefusedAndTheFileKept) {
-  Properties props = read("a=1\n");
-  props.setProperty("bad", "\xFF\xFE");
-  EXPECT_THROW(props.save(), std::invalid_argument);
-  EXPECT_EQ("a=1\n", dir.read("p.properties"));
-  EXPECT_EQ("\xFF\xFE", props.getProperty("bad"));
+  const std::string unwritable[] = {"\xFF\xFE", std::string("a\0b", 3)};
+  for (const std::string& text : unwritable) {
+    Properties props = read("a=1\n");
+    props.setProperty("bad", text);
+    EXPECT_THROW(props.save(), std::invalid_argument);
+    EXPECT_EQ("a=1\n", dir.read("p.properties"));
+    EXPECT_EQ(text, props.getProperty("bad"));
+  }
 }
 
 TEST_F(PropertiesTest, SaveKeepsModeAndSymbolicLinkAndLeavesNoTemporary) {
