@@ -10,6 +10,7 @@
 #include "HostProcess.h"
 #include "cmn/FileLock.h"
 #include "cmn/Guard.h"
+#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
@@ -27,10 +28,6 @@ auto mapped(const std::string& method, Body body) -> decltype(body()) {
   } catch (...) {
     rethrowAsVesk(Config::CLASS, method, VeskMessage::GenInternalError, UNEXPECTED);
   }
-}
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool isDirectory(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cmn/SystemContextException.h"
+#include "cmn/TextUtil.h"
 
 namespace veskl {
 
@@ -39,9 +40,7 @@ std::string IntelSystemContext::getManufacturer() const { return presentValue(SY
 std::string IntelSystemContext::getSerialNumber() const { return presentValue(SYSTEM_SERIALNUMBER); }
 
 std::string IntelSystemContext::getSystemUUID() const {
-  std::string uuid = presentValue(SYSTEM_UUID);
-  for (char& c : uuid) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return uuid;
+  return toLowerAscii(presentValue(SYSTEM_UUID));
 }
 
 std::string IntelSystemContext::getSystemProduct() const {

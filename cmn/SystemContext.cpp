@@ -2,13 +2,13 @@
 
 #include <sys/utsname.h>
 
-#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <utility>
 
 #include "cmn/Guard.h"
 #include "cmn/SystemContextException.h"
+#include "cmn/TextUtil.h"
 #include "cmn/VeskTime.h"
 #include "cmn/VeskUtil.h"
 #include "cmn/XLinuxSystemContext.h"
@@ -103,8 +103,7 @@ std::string SystemContext::versionOf(const std::string& release) {
 }
 
 int SystemContext::architectureOf(const std::string& machine, const std::string& secondParm) {
-  std::string lower;
-  for (char c : machine) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = toLowerAscii(machine);
   auto has = [&lower](const char* part) { return lower.find(part) != std::string::npos; };
   if (has("power") || has("ppc")) return 1;
   if (has("x86") || has("686") || has("386")) return 0;

@@ -1,8 +1,10 @@
 #include "conn/ConnectionInfoEntry.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+
+#include "cmn/TextUtil.h"
 
 namespace veskl {
 
@@ -12,8 +14,7 @@ void ConnectionInfoEntry::setXPort(std::string text) {
 }
 
 URL ConnectionInfoEntry::getURL(std::string transport) const {
-  std::string scheme;
-  for (const char c : transport) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string scheme = toLowerAscii(std::move(transport));
   if (scheme == "zup" || scheme == "tcp") scheme = "http";
   return URL(scheme, XHostName.empty() ? XIPAddress : XHostName, XPort != 0 ? XPort : -1,
              XURI.empty() ? "/" : XURI);

@@ -18,6 +18,7 @@
 #include "cmn/FileLock.h"
 #include "cmn/Guard.h"
 #include "cmn/PlatformExtensionIfc.h"
+#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
@@ -148,10 +149,6 @@ int matchScore(const ConnectionInfoEntry& entry, const URL& url) {
   const std::size_t k = std::min(file.size(), uri.size());
   if (k == 0) return 3;
   return stringEqualsIgnoreCase(file.substr(0, k), uri.substr(0, k)) ? 4 : 3;
-}
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace
