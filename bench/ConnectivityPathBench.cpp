@@ -32,12 +32,13 @@ std::string localFile() {
       "<Service-Provider>Dravik</Service-Provider>\n<HTTPS-Supported>true</HTTPS-Supported>\n"
       "<Service-Provider-Connection-Information>\n<Configuration-Date>2024-05-01</Configuration-Date>\n";
   for (int i = 0; i < 24; ++i)
-    text += "<Service-Provider-Connection-Information-Entry><Country-Region>US</Country-Region>"
-            "<State-Province>MN</State-Province><Service-Destination>Service_" +
-            std::to_string(i) + "</Service-Destination><Host-Name>127.0.0." + std::to_string(1 + i % 200) +
-            "</Host-Name><Port>443</Port><Supported-Transports>https</Supported-Transports>"
-            "<Supported-Transports>http</Supported-Transports><URI>/services/Service_" +
-            std::to_string(i) + "</URI></Service-Provider-Connection-Information-Entry>\n";
+    text +=
+        "<Service-Provider-Connection-Information-Entry><Country-Region>US</Country-Region>"
+        "<State-Province>MN</State-Province><Service-Destination>Service_" +
+        std::to_string(i) + "</Service-Destination><Host-Name>127.0.0." + std::to_string(1 + i % 200) +
+        "</Host-Name><Port>443</Port><Supported-Transports>https</Supported-Transports>"
+        "<Supported-Transports>http</Supported-Transports><URI>/services/Service_" +
+        std::to_string(i) + "</URI></Service-Provider-Connection-Information-Entry>\n";
   return text + "</Service-Provider-Connection-Information>\n";
 }
 
