@@ -58,10 +58,14 @@ TEST(CandidatePath, ProxyHostBrackets) {
     const char* given;
     const char* stored;
   } cases[] = {
-      {"2001:db8::1", "[2001:db8::1]"},   {"[2001:db8::1]", "[2001:db8::1]"},
-      {"[2001:db8::1", "[[2001:db8::1]"}, {"2001:db8::1]", "[2001:db8::1]]"},
-      {"proxy.example", "proxy.example"}, {"proxy.example:3128", "[proxy.example:3128]"},
-      {"", ""},                           {"[proxy]", "[proxy]"},
+      {"2001:db8::1", "[2001:db8::1]"},
+      {"[2001:db8::1]", "[2001:db8::1]"},
+      {"[2001:db8::1", "[[2001:db8::1]"},
+      {"2001:db8::1]", "[2001:db8::1]]"},
+      {"proxy.example", "proxy.example"},
+      {"proxy.example:3128", "[proxy.example:3128]"},
+      {"", ""},
+      {"[proxy]", "[proxy]"},
   };
   for (const Case& c : cases) {
     CandidatePath candidate(PathType::CustomerSuppliedHTTPProxy_, 1);
@@ -131,7 +135,8 @@ TEST(CandidatePathList, TextFormJoinsTheCandidates) {
 TEST(CandidatePathList, EqualPrioritiesKeepTheirOrderUpToSixteen) {
   CandidatePathList list;
   const int priorities[] = {10, 1, 1, 30};
-  for (int i = 0; i < 4; ++i) list.addCandidatePath(tagged(PathType::DirectLANConnect_, priorities[i], std::to_string(i)), {});
+  for (int i = 0; i < 4; ++i)
+    list.addCandidatePath(tagged(PathType::DirectLANConnect_, priorities[i], std::to_string(i)), {});
   EXPECT_EQ(tagsInOrder(&list), (std::vector<std::string>{"1", "2", "0", "3"}));
 
   // Any mix of sixteen: the order of a stable sort.
@@ -144,8 +149,7 @@ TEST(CandidatePathList, EqualPrioritiesKeepTheirOrderUpToSixteen) {
       mixed.addCandidatePath(tagged(PathType::DirectLANConnect_, priority, std::to_string(i)), {});
       expected.emplace_back(priority, i);
     }
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> tags;
     for (const auto& e : expected) tags.push_back(std::to_string(e.second));
     EXPECT_EQ(tagsInOrder(&mixed), tags);
@@ -186,7 +190,8 @@ TEST(CandidatePathList, LongListsAreSorted) {
     const int count = 17 + round * 7;
     for (int i = 0; i < count; ++i) {
       // Alternating extremes push the median choice towards its worst case.
-      const int priority = round % 2 == 0 ? 1 + static_cast<int>(random() % 99) : (i % 2 == 0 ? 1 + i % 50 : 99 - i % 50);
+      const int priority =
+          round % 2 == 0 ? 1 + static_cast<int>(random() % 99) : (i % 2 == 0 ? 1 + i % 50 : 99 - i % 50);
       list.addCandidatePath(tagged(PathType::DirectLANConnect_, priority, std::to_string(i)), {});
       added.push_back(std::clamp(priority, 1, 99));
     }

@@ -23,7 +23,9 @@ std::string describe(CandidatePathList* list) {
   for (CandidatePath* c = list->getFirstCandidatePath(); c != nullptr; c = list->getNextCandidatePath()) {
     if (!text.empty()) text += " | ";
     const std::string type = c->getPathType().getValue();
-    text += (type == "DirectLANConnect" ? "L" : type == "CustomerSuppliedHTTPProxy" ? "C" : "S") +
+    text += (type == "DirectLANConnect"            ? "L"
+             : type == "CustomerSuppliedHTTPProxy" ? "C"
+                                                   : "S") +
             std::to_string(c->getPriority());
     if (type == "DirectLANConnect") continue;
     text += " " + c->getProxyHost() + ":" + std::to_string(c->getProxyPort());
@@ -34,7 +36,8 @@ std::string describe(CandidatePathList* list) {
 }
 
 std::string choose(const std::string& provider, bool proxyRequired = false) {
-  auto list = ConnectivityPriorityManager::choosePath(provider, &SecurityType::APPL_SPECIFIC, nullptr, {}, proxyRequired);
+  auto list =
+      ConnectivityPriorityManager::choosePath(provider, &SecurityType::APPL_SPECIFIC, nullptr, {}, proxyRequired);
   return describe(list.get());
 }
 
@@ -67,16 +70,18 @@ TEST(ChoosePath, KeyTable) {
       {"customer proxy without priority sorts first", CUSTOMER_ON, "", false, "C1 proxy1:3128 | L10"},
       {"customer proxies enabled in lower case",
        "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=yes\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=proxy1\n", "", false, "L10"},
-      {"proxies not allowed", CUSTOMER_ON + "HTTP_PROXY_CONNECT_ALLOWED=NO\n_Dravik.SP_SCOPED_HTTP_PROXY_ENABLED=YES\n"
-                                             "_Dravik.SP_SCOPED_HTTP_PROXY_LOCATION_1=sp1\n",
+      {"proxies not allowed",
+       CUSTOMER_ON + "HTTP_PROXY_CONNECT_ALLOWED=NO\n_Dravik.SP_SCOPED_HTTP_PROXY_ENABLED=YES\n"
+                     "_Dravik.SP_SCOPED_HTTP_PROXY_LOCATION_1=sp1\n",
        "", false, "L10"},
       {"proxy required keeps the proxies", CUSTOMER_ON, "", true, "C1 proxy1:3128"},
       {"customer proxy with every key",
        CUSTOMER_ON + "CUSTOMER_SUPPLIED_HTTP_PROXY_PRIORITY_1=20\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1=proxyuser\n"
                      "CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1=handle1\n",
        "", false, "L10 | C20 proxy1:3128 proxyuser handle1"},
-      {"customer proxy without port", "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=p\n",
-       "", false, "C1 p:0 | L10"},
+      {"customer proxy without port",
+       "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=p\n", "", false,
+       "C1 p:0 | L10"},
       {"customer proxy at an IPv6 address",
        "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=2001:db8::7\n"
        "CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1=8080\n",
@@ -90,8 +95,9 @@ TEST(ChoosePath, KeyTable) {
       {"list size 0", "MAX_CONNECTIVITY_CFG_LIST_SIZE=0\n" + CUSTOMER_ON, "", false, "L10"},
       {"list size negative", "MAX_CONNECTIVITY_CFG_LIST_SIZE=-3\n" + CUSTOMER_ON, "", false, "L10"},
       {"list size without digits", "MAX_CONNECTIVITY_CFG_LIST_SIZE=ten\n" + CUSTOMER_ON, "", false, "L10"},
-      {"list size beyond ten", "MAX_CONNECTIVITY_CFG_LIST_SIZE=12\nCUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\n"
-                               "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_12=p12\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_13=p13\n",
+      {"list size beyond ten",
+       "MAX_CONNECTIVITY_CFG_LIST_SIZE=12\nCUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\n"
+       "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_12=p12\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_13=p13\n",
        "", false, "C1 p12:0 | L10"},
       {"default provider's scoped proxy",
        "_Dravik.SP_SCOPED_HTTP_PROXY_ENABLED=YES\n_Dravik.SP_SCOPED_HTTP_PROXY_LOCATION_1=sp1\n"
@@ -112,8 +118,9 @@ TEST(ChoosePath, KeyTable) {
        "_Acme.SP_SCOPED_HTTP_PROXY_ENABLED=YES\n_Acme.SP_SCOPED_HTTP_PROXY_LOCATION_1=acme1\n", "", false, "L10"},
       {"second provider without its own switch",
        "_Acme.SP_SCOPED_HTTP_PROXY_LOCATION_1=acme1\n_Dravik.SP_SCOPED_HTTP_PROXY_ENABLED=YES\n", "Acme", false, "L10"},
-      {"every kind", CUSTOMER_ON + "DIRECT_LAN_CONNECT_PRIORITY=40\n_Dravik.SP_SCOPED_HTTP_PROXY_ENABLED=YES\n"
-                                   "_Dravik.SP_SCOPED_HTTP_PROXY_LOCATION_1=sp1\n",
+      {"every kind",
+       CUSTOMER_ON + "DIRECT_LAN_CONNECT_PRIORITY=40\n_Dravik.SP_SCOPED_HTTP_PROXY_ENABLED=YES\n"
+                     "_Dravik.SP_SCOPED_HTTP_PROXY_LOCATION_1=sp1\n",
        "", true, "C1 proxy1:3128 | S30 sp1:0"},
   };
   vesktest::RootDataDir root;

@@ -81,8 +81,8 @@ TEST(ConnectivityPath, FailingProxyIsRecordedBeforeTheGoodOne) {
   EXPECT_FALSE(path.isUseProxy());
   EXPECT_EQ(path.getDestinationCount(), 1u);
   EXPECT_EQ(log.textsStartingWith("vesk:[WARNING]"),
-            (std::vector<std::string>{"vesk:[WARNING]",
-                                      "vesk:[WARNING] exception:" + exceptionText(VeskMessage::ConnPathPermanentError)}));
+            (std::vector<std::string>{
+                "vesk:[WARNING]", "vesk:[WARNING] exception:" + exceptionText(VeskMessage::ConnPathPermanentError)}));
   EXPECT_EQ(log.textsStartingWith("vesk:[INFO] msg:*********** SetupPath was successful *********").size(), 1u);
 }
 
@@ -155,8 +155,8 @@ TEST(ConnectivityPath, NamesResolveThroughTheHostsFile) {
 
 TEST(ConnectivityPath, ForcedProxyUsageChoosesNothing) {
   PathFixture fixture("");
-  const ConnectivityPath path(veskl::Config::SP_DRAVIK, &veskl::SecurityType::SSL, 10, 1, 2, &fixture.destination,
-                              "", true, fixture.config.get(), fixture.location.get(), nullptr);
+  const ConnectivityPath path(veskl::Config::SP_DRAVIK, &veskl::SecurityType::SSL, 10, 1, 2, &fixture.destination, "",
+                              true, fixture.config.get(), fixture.location.get(), nullptr);
   EXPECT_TRUE(path.isUseProxy());
   EXPECT_TRUE(path.getCurrentPathType() == PathType::DirectLANConnect_);
   EXPECT_EQ(path.getProxyHostName(), "");

@@ -32,7 +32,9 @@ veskl::ConnectivityPath PathFixture::open(const veskl::DestinationEntry& target)
 
 std::string describeCandidate(const veskl::CandidatePath& candidate) {
   const std::string type = candidate.getPathType().getValue();
-  const std::string word = (type == "DirectLANConnect" ? "L" : type == "CustomerSuppliedHTTPProxy" ? "C" : "S") +
+  const std::string word = (type == "DirectLANConnect"            ? "L"
+                            : type == "CustomerSuppliedHTTPProxy" ? "C"
+                                                                  : "S") +
                            std::to_string(candidate.getPriority());
   if (type == "DirectLANConnect") return word;
   return word + " " + candidate.getProxyHost() + ":" + std::to_string(candidate.getProxyPort());
