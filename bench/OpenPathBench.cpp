@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   std::string reason;
-  const int status = vesktest::runInNamespace(vesktest::TEST_HOSTS, [] { benchmark::RunSpecifiedBenchmarks(); }, &reason);
-  if (status == vesktest::NAMESPACE_UNAVAILABLE) std::fprintf(stderr, "namespace runner unavailable: %s\n", reason.c_str());
+  const int status = vesktest::runInNamespace(
+      vesktest::TEST_HOSTS, [] { benchmark::RunSpecifiedBenchmarks(); }, &reason);
+  if (status == vesktest::NAMESPACE_UNAVAILABLE)
+    std::fprintf(stderr, "namespace runner unavailable: %s\n", reason.c_str());
   return status;
 }

@@ -31,7 +31,7 @@ std::unique_ptr<char[]> copyText(const std::string& text) {
 }
 
 void freeText(const char** text) {
-  delete[] *text;
+  delete[] * text;
   *text = nullptr;
 }
 

@@ -61,8 +61,7 @@ TEST_F(AddDestinationTest, NewHostsAreRecordedOnceByTheirExactText) {
   EXPECT_EQ(path.getURL().toString(), "http://localhost:10/b");
   // An address and the name that resolves to it are two hosts.
   path.addDestination(URL("http://127.0.0.1:11/c"));
-  EXPECT_EQ(Snapshot(path).recorded,
-            (std::vector<std::string>{"http://127.0.0.1:8080/", "http://localhost:9/a"}));
+  EXPECT_EQ(Snapshot(path).recorded, (std::vector<std::string>{"http://127.0.0.1:8080/", "http://localhost:9/a"}));
   EXPECT_EQ(path.getURL().toString(), "http://127.0.0.1:11/c");
   EXPECT_EQ(path.getTriedPaths().size(), 1u) << "the candidate path is not chosen again";
 }
@@ -73,7 +72,8 @@ TEST_F(AddDestinationTest, AliasTransportFollowsThePathsOwnSecurityType) {
   path.addDestination("Both", &SecurityType::SSL);
   EXPECT_EQ(path.getURL().toString(), "http://localhost:8443/b");
   EXPECT_EQ(log.textsStartingWith("vesk:[INFO] msg:AddDestination input:"),
-            std::vector<std::string>{"vesk:[INFO] msg:AddDestination input:  destURL =  destAlias = Both SecurityType = SSL"});
+            std::vector<std::string>{
+                "vesk:[INFO] msg:AddDestination input:  destURL =  destAlias = Both SecurityType = SSL"});
 
   ConnectivityPath secure = open(&SecurityType::SSL, "OnlyHttps");
   secure.addDestination("Both");

@@ -23,7 +23,8 @@ using vesktest::entryXml;
 
 namespace {
 
-const std::string RETRY = "vesk:[INFO] msg:Try the open path with Host found by DNS lookup of the CONNECT IP; New Host = ";
+const std::string RETRY =
+    "vesk:[INFO] msg:Try the open path with Host found by DNS lookup of the CONNECT IP; New Host = ";
 const std::string NO_NAME = "vesk:[INFO] msg:No Hostname found on DNS lookup";
 // The test hosts, and the host that tells an unknown name from a machine without name resolution.
 const std::string HOSTS_WITH_PROBE = std::string(vesktest::TEST_HOSTS) + "127.0.0.6 www.dravik.com\n";
@@ -68,40 +69,39 @@ TEST(OpenPathResolver, LiteralIpv4HostIsRetriedUnderItsLowerCaseName) {
 
 TEST(OpenPathResolver, NoRetryWithoutANameOrALiteralIpv4Host) {
   VESK_IN_NAMESPACE(HOSTS_WITH_ADDRESS_NAME, ([] {
-    const Provider provider;
-    struct Case {
-      const char* url;
-      bool lookedUp;  // the address was looked up and gave no name
-      int id;
-    };
-    const Case cases[] = {
-        {"http://127.0.0.8:8080/p", true, VeskMessage::ConnDestinationNotFound},
-        // A failed lookup takes the place of the first failure.
-        {"http://127.0.0.9:8080/p", false, VeskMessage::ConnPathTemporaryError},
-        {"http://[::1]:8080/p", false, VeskMessage::ConnDestinationNotFound},
-        {"http://single.test:8080/p", false, VeskMessage::ConnDestinationNotFound},
-    };
-    for (const Case& c : cases) {
-      vesktest::LogCapture log;
-      EXPECT_EQ(vesktest::idThrownBy([&] { openRegistered(c.url); }), c.id) << c.url;
-      EXPECT_EQ(log.textsStartingWith(NO_NAME).size(), c.lookedUp ? 1u : 0u) << c.url;
-      EXPECT_TRUE(log.textsStartingWith(RETRY).empty()) << c.url;
-    }
-    // An unregistered destination that need not be registered is no failure, so nothing is retried.
-    vesktest::LogCapture log;
-    const ConnectivityPath path =
-        ConnectivityService::openPath("", &SecurityType::APPL_SPECIFIC, -1, 50, false, 0, URL("http://127.0.0.4/p"));
-    EXPECT_EQ(path.getURL().toString(), "http://127.0.0.4/p");
-    EXPECT_TRUE(log.textsStartingWith("vesk:[INFO] msg:URL Host:").empty());
-  }));
+                      const Provider provider;
+                      struct Case {
+                        const char* url;
+                        bool lookedUp;  // the address was looked up and gave no name
+                        int id;
+                      };
+                      const Case cases[] = {
+                          {"http://127.0.0.8:8080/p", true, VeskMessage::ConnDestinationNotFound},
+                          // A failed lookup takes the place of the first failure.
+                          {"http://127.0.0.9:8080/p", false, VeskMessage::ConnPathTemporaryError},
+                          {"http://[::1]:8080/p", false, VeskMessage::ConnDestinationNotFound},
+                          {"http://single.test:8080/p", false, VeskMessage::ConnDestinationNotFound},
+                      };
+                      for (const Case& c : cases) {
+                        vesktest::LogCapture log;
+                        EXPECT_EQ(vesktest::idThrownBy([&] { openRegistered(c.url); }), c.id) << c.url;
+                        EXPECT_EQ(log.textsStartingWith(NO_NAME).size(), c.lookedUp ? 1u : 0u) << c.url;
+                        EXPECT_TRUE(log.textsStartingWith(RETRY).empty()) << c.url;
+                      }
+                      // An unregistered destination that need not be registered is no failure, so nothing is retried.
+                      vesktest::LogCapture log;
+                      const ConnectivityPath path = ConnectivityService::openPath(
+                          "", &SecurityType::APPL_SPECIFIC, -1, 50, false, 0, URL("http://127.0.0.4/p"));
+                      EXPECT_EQ(path.getURL().toString(), "http://127.0.0.4/p");
+                      EXPECT_TRUE(log.textsStartingWith("vesk:[INFO] msg:URL Host:").empty());
+                    }));
 }
 
 TEST(OpenPathResolver, RetriedNameThatIsNotRegisteredEither) {
   VESK_IN_NAMESPACE(vesktest::TEST_HOSTS, [] {
     const Provider provider;
     vesktest::LogCapture log;
-    EXPECT_EQ(vesktest::idThrownBy([] { openRegistered("http://127.0.0.4/p"); }),
-              VeskMessage::ConnDestinationNotFound);
+    EXPECT_EQ(vesktest::idThrownBy([] { openRegistered("http://127.0.0.4/p"); }), VeskMessage::ConnDestinationNotFound);
     EXPECT_EQ(log.textsStartingWith(RETRY), std::vector<std::string>{RETRY + "single.test"});
   });
 }

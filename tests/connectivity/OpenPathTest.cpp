@@ -94,22 +94,20 @@ TEST_F(OpenPathTest, OverloadsFillInTheirDefaults) {
       {"URL without update", [] { return ConnectivityService::openPath("", URL("http://localhost:9/y"), false); },
        openPathInput("", "ApplSpecific", "-1", "50", "0", "0", "http://localhost:9/y", ""), "http://localhost:9/y",
        "ApplSpecific"},
-      {"alias and request",
-       [] { return ConnectivityService::openPath("", &SecurityType::SSL, 1234, 7, 30, "Secure"); },
+      {"alias and request", [] { return ConnectivityService::openPath("", &SecurityType::SSL, 1234, 7, 30, "Secure"); },
        openPathInput("", "SSL", "1234", "7", "0", "30", "", "Secure"), "https://127.0.0.1:8443/s", "SSL"},
       {"URL and request",
        [] {
          return ConnectivityService::openPath("", &SecurityType::SECURITY_NONE, 0, 99, true, 5,
                                               URL("http://127.0.0.1:8080/"));
        },
-       openPathInput("", "SecurityNone", "0", "99", "1", "5", "http://127.0.0.1:8080/", ""),
-       "http://127.0.0.1:8080/", "SecurityNone"},
+       openPathInput("", "SecurityNone", "0", "99", "1", "5", "http://127.0.0.1:8080/", ""), "http://127.0.0.1:8080/",
+       "SecurityNone"},
   };
   for (const Case& c : cases) {
     vesktest::LogCapture log;
     const ConnectivityPath path = c.open();
-    EXPECT_EQ(log.textsStartingWith("vesk:[INFO] msg:OpenPath input:"), std::vector<std::string>{c.input})
-        << c.name;
+    EXPECT_EQ(log.textsStartingWith("vesk:[INFO] msg:OpenPath input:"), std::vector<std::string>{c.input}) << c.name;
     EXPECT_EQ(path.getServiceProviderName(), "Dravik") << c.name;
     EXPECT_EQ(path.getURL().toString(), c.url) << c.name;
     EXPECT_EQ(path.getCurrentPathType(), PathType::DirectLANConnect_) << c.name;
@@ -132,7 +130,9 @@ TEST_F(OpenPathTest, RequestFailures) {
       {"https only, https off", "SUPT_TRANSPORT_HTTPS = NO\n", [] { ConnectivityService::openPath("", "OnlyHttps"); },
        VeskMessage::ConnInvalidURL},
       {"http URL, secure required", "REQUIRE_SECURE_CONNECTION = YES\n",
-       [] { ConnectivityService::openPath("", &SecurityType::SECURITY_NONE, -1, 50, false, 0, URL("http://127.0.0.1/")); },
+       [] {
+         ConnectivityService::openPath("", &SecurityType::SECURITY_NONE, -1, 50, false, 0, URL("http://127.0.0.1/"));
+       },
        VeskMessage::ConnDestinationNotInPolicy},
       {"provider not configured", "", [] { ConnectivityService::openPath("Nope", "Profile"); },
        VeskMessage::ConnNotValidParameter},
@@ -155,8 +155,8 @@ TEST_F(OpenPathTest, RequestFailures) {
 TEST_F(OpenPathTest, SecureConnectionsRequiredTurnAnHttpsRequestIntoSsl) {
   writeConnect("REQUIRE_SECURE_CONNECTION = YES\n");
   vesktest::LogCapture log;
-  const ConnectivityPath path = ConnectivityService::openPath(
-      "", &SecurityType::SECURITY_NONE, -1, 50, false, 0, URL("HTTPS://127.0.0.1:8443/s"));
+  const ConnectivityPath path = ConnectivityService::openPath("", &SecurityType::SECURITY_NONE, -1, 50, false, 0,
+                                                              URL("HTTPS://127.0.0.1:8443/s"));
   EXPECT_EQ(chosenSecurity(log), "SSL");
   EXPECT_EQ(path.getURL().toString(), "HTTPS://127.0.0.1:8443/s");
 }

@@ -58,8 +58,8 @@ TEST_F(PathRequestCheckTest, ParameterChecksAppendTheirDetailAndWriteOneSevereLi
        notValid + "dataEstimate:-2"},
       {"estimate -1", [] { ConnectivityService::validateDataEstimate(-1); }, 0, ""},
       {"estimate 0", [] { ConnectivityService::validateDataEstimate(0); }, 0, ""},
-      {"null security type", [] { ConnectivityService::validateSecurityParm(nullptr); },
-       VeskMessage::ConnNullParameter, "The following parameter is NULL: security type"},
+      {"null security type", [] { ConnectivityService::validateSecurityParm(nullptr); }, VeskMessage::ConnNullParameter,
+       "The following parameter is NULL: security type"},
       {"security type", [] { ConnectivityService::validateSecurityParm(SSL); }, 0, ""},
       // The empty name never reaches the configuration.
       {"empty provider", [] { ConnectivityService::validateServiceProvider(nullptr, ""); }, 0, ""},
@@ -145,8 +145,8 @@ TEST_F(PathRequestCheckTest, PolicyMatrix) {
     Config config = loadedConnect();
     const SecurityType* result = nullptr;
     const int id = vesktest::idThrownBy([&] {
-      result = ConnectivityService::validateOpenPath(*c.entry, &definition, c.url, c.requested, c.destRegRequired,
-                                                     &config);
+      result =
+          ConnectivityService::validateOpenPath(*c.entry, &definition, c.url, c.requested, c.destRegRequired, &config);
     });
     EXPECT_EQ(id, c.id) << "row " << row;
     EXPECT_EQ(result, c.inForce) << "row " << row;

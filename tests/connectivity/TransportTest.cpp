@@ -74,10 +74,11 @@ class TransportTest : public vesktest::ServiceTest {
   }
   // Customer proxy 1 at port, before the direct path.
   void proxyAt(int port, const std::string& user) const {
-    writeConnect("CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\nMAX_CONNECTIVITY_CFG_LIST_SIZE = 1\n"
-                 "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = 127.0.0.1\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " +
-                 std::to_string(port) + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1 = " + user +
-                 "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1 = " + HANDLE + "\n");
+    writeConnect(
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\nMAX_CONNECTIVITY_CFG_LIST_SIZE = 1\n"
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = 127.0.0.1\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " +
+        std::to_string(port) + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1 = " + user +
+        "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1 = " + HANDLE + "\n");
   }
 
   vesktest::HttpPeer server;
@@ -136,8 +137,11 @@ TEST_F(TransportTest, RequestTimeoutOfTheBaseFile) {
   struct Case {
     const char* line;
     int seconds;
-  } cases[] = {{"", 300}, {"REQUEST_TIMEOUT =\n", 300}, {"REQUEST_TIMEOUT = -5\n", 300},
-               {"REQUEST_TIMEOUT = 0\n", 0}, {"REQUEST_TIMEOUT = 45\n", 45}};
+  } cases[] = {{"", 300},
+               {"REQUEST_TIMEOUT =\n", 300},
+               {"REQUEST_TIMEOUT = -5\n", 300},
+               {"REQUEST_TIMEOUT = 0\n", 0},
+               {"REQUEST_TIMEOUT = 45\n", 45}};
   ConnectivityPath path = ConnectivityService::openPath("", "Profile");
   for (const Case& c : cases) {
     root.writeBase(Config::CONNECTIVITY_CONFIG_DIR + " = " + root.connectivityDir() + "\n" + c.line);

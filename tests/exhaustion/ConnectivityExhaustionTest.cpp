@@ -29,7 +29,8 @@ class ExhaustionTest : public vesktest::ServiceTest {
  protected:
   ExhaustionTest() {
     alias = std::string(ALIAS_LENGTH, 'a');
-    provide({entryXml("US", "", "Profile", "127.0.0.1", "8080", {"http"}), entryXml("US", "", alias, "localhost", "", {"http"})});
+    provide({entryXml("US", "", "Profile", "127.0.0.1", "8080", {"http"}),
+             entryXml("US", "", alias, "localhost", "", {"http"})});
   }
   std::string alias;
 };
