@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cmn/VeskMessage.h"
@@ -183,4 +185,27 @@ TEST_F(OpenPathTest, ClosingDoesNothing) {
   EXPECT_EQ(path.getURL().toString(), "http://127.0.0.1:8080/");
   path.addDestination(URL("http://localhost:9/z"));
   EXPECT_EQ(path.getURL().toString(), "http://localhost:9/z");
+}
+
+TEST_F(OpenPathTest, ParallelOpensAreIndependent) {
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&failures, t] {
+      for (int i = 0; i < 10; ++i) {
+        try {
+          ConnectivityPath path = t % 2 == 0 ? ConnectivityService::openPath("", "Profile")
+                                             : ConnectivityService::openPath("", URL("http://localhost:9/t"));
+          path.addDestination(URL("http://127.0.0.1:" + std::to_string(1000 + t) + "/"));
+          ConnectivityPath copy = path;
+          if (copy.getURL().toString() != "http://127.0.0.1:" + std::to_string(1000 + t) + "/") ++failures;
+          if (ConnectivityService::getServiceDestinationAliasList("", "Secure").size() != 1) ++failures;
+        } catch (...) {
+          ++failures;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
 }
