@@ -9,7 +9,7 @@
 #include "cmn/DefaultPlatformExtension.h"
 #include "cmn/VeskException.h"
 #include "common/LogCapture.h"
-#include "syscontext/Fixtures.h"
+#include "foundation/syscontext/Fixtures.h"
 
 namespace {
 

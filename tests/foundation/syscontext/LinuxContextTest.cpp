@@ -12,7 +12,7 @@
 
 #include "cmn/XLinuxSystemContext.h"
 #include "common/LogCapture.h"
-#include "syscontext/Fixtures.h"
+#include "foundation/syscontext/Fixtures.h"
 
 namespace {
 
