@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cmn/XLinuxSystemContext.h"
+#include "common/FreshProcess.h"
 #include "common/LogCapture.h"
 #include "foundation/syscontext/Fixtures.h"
 
@@ -193,6 +194,7 @@ TEST(GetContext, FailedConstructionIsRetriedAndTheFirstContextStays) {
 }
 
 TEST(GetContextThreads, EightFirstCallersMakeOneContext) {
+  VESK_NEEDS_FRESH_PROCESS();
   RootDataDir root;
   FakeProgram program("sleep 0.3\necho SystemManufacturer=Dravik");
   constexpr int THREADS = 8;
