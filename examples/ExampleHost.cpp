@@ -14,6 +14,7 @@
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskSoapUtil.h"
+#include "conn/Messages.h"
 #include "conn/URL.h"
 
 namespace {
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
   for (int id : {veskl::VeskMessage::CmnConfigFileLocked, veskl::VeskMessage::ConnPathNotAvailable,
                  veskl::VeskMessage::UpdDeliveryUnavaiable, veskl::VeskMessage::PrsServiceProviderFault})
     std::cout << "message " << id << ": " << veskl::VeskMessage::convertIdToString(id) << " / "
-              << veskl::VeskMessage::getString(id) << "\n";
+              << veskl::Messages::getString(id) << "\n";
   hostTrace("end");
   return 0;
 }
