@@ -19,8 +19,10 @@
 
 namespace {
 
-// The host's own trace line, at the host's detail level.
-void hostTrace(const char* text) { Holmrak::Log(4, __FILE__, __LINE__).Stream() << "ExampleHost: " << text; }
+// The host's own trace line, at its detail level 4, written only when the host asks for that level.
+void hostTrace(const char* text) {
+  if (Holmrak::Log::GetMinLogLevel() >= 4) Holmrak::Log(4, __FILE__, __LINE__).Stream() << "ExampleHost: " << text;
+}
 
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::trunc);
