@@ -9,6 +9,7 @@
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
 #include "conn/ConnectivityPath.h"
+#include "conn/HttpConnect.h"
 #include "conn/ConnectivitySecurityManager.h"
 #include "conn/DestinationEntry.h"
 #include "conn/LocationDefinition.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cmn/VeskExport.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/ConnectivityPath.h"
 #include "conn/URL.h"
@@ -17,7 +18,7 @@ class Config;
 class LocationDefinition;
 class SecurityType;
 
-class ConnectivityService {
+class VESK_EXPORT ConnectivityService {
  public:
   static const std::string CLASSNAME;
 
