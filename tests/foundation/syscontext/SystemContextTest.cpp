@@ -9,7 +9,7 @@
 
 #include "cmn/IntelSystemContext.h"
 #include "cmn/SystemContextException.h"
-#include "syscontext/Fixtures.h"
+#include "foundation/syscontext/Fixtures.h"
 
 namespace {
 

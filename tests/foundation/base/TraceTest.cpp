@@ -76,6 +76,6 @@ TEST(TraceMacro, RecordCarriesSourceFileAndLine) {
   const auto records = log.records();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].text, "vesk:[ENTRY]");
-  EXPECT_EQ(records[0].file, "tests/foundation/TraceTest.cpp");
+  EXPECT_EQ(records[0].file, "tests/foundation/base/TraceTest.cpp");
   EXPECT_EQ(records[0].line, line);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cmn/PLinuxSystemContext.h"
-#include "syscontext/Fixtures.h"
+#include "foundation/syscontext/Fixtures.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "cmn/VeskUtil.h"
 #include "gtest/gtest.h"
-#include "util/ScopedEnv.h"
+#include "foundation/util/ScopedEnv.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "cmn/SystemContextException.h"
 #include "cmn/SystemContextMessageBundle.h"
-#include "foundation/ExpectedMessages.h"
+#include "foundation/base/ExpectedMessages.h"
 
 using veskl::SystemContextException;
 using veskl::SystemContextMessage;

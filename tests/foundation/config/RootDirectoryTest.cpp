@@ -10,6 +10,7 @@
 #include "cmn/Config.h"
 #include "cmn/VeskException.h"
 #include "common/ChildProcess.h"
+#include "common/FreshProcess.h"
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "common/TempDir.h"
@@ -53,6 +54,7 @@ TEST_F(RootDirectoryTest, BadDirectoriesAreRefusedAndTheOldOneKept) {
 }
 
 TEST_F(RootDirectoryTest, UnwritableDirectoryIsRefusedForAnUnprivilegedHost) {
+  VESK_NEEDS_FRESH_PROCESS();
   vesktest::TempDir dir;
   ASSERT_EQ(0, chmod(dir.path().c_str(), 0555));
   const int status = vesktest::runUnprivileged([&] {

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "cmn/XLinuxSystemContext.h"
+#include "common/FreshProcess.h"
 #include "common/LogCapture.h"
-#include "syscontext/Fixtures.h"
+#include "foundation/syscontext/Fixtures.h"
 
 namespace {
 
@@ -193,6 +194,7 @@ TEST(GetContext, FailedConstructionIsRetriedAndTheFirstContextStays) {
 }
 
 TEST(GetContextThreads, EightFirstCallersMakeOneContext) {
+  VESK_NEEDS_FRESH_PROCESS();
   RootDataDir root;
   FakeProgram program("sleep 0.3\necho SystemManufacturer=Dravik");
   constexpr int THREADS = 8;

@@ -1,4 +1,4 @@
-#include "location/LocationTestData.h"
+#include "location/definition/LocationTestData.h"
 
 #include <fstream>
 #include <sstream>

@@ -15,7 +15,9 @@ const std::string HOSTS = std::string(vesktest::TEST_HOSTS) +
                           "192.0.2.7 dest.test\n"
                           "2001:db8::5 v6dest.test\n";
 // The same, and the probe host resolves: name resolution works on this "machine".
-const std::string HOSTS_WITH_PROBE = HOSTS + "127.0.0.9 " + DestinationEntry::DRAVIKHOST + "\n";
+// Built on use: the library's constants are linked into this program, and their load-time
+// initialisation need not come before ours.
+std::string hostsWithProbe() { return HOSTS + "127.0.0.9 " + DestinationEntry::DRAVIKHOST + "\n"; }
 
 ConnectionInfoEntry entryWithAddress(const std::string& address) {
   ConnectionInfoEntry entry;
@@ -56,7 +58,7 @@ TEST(DestinationEntryResolver, AddressFormTable) {
     const DestinationEntry v6(URL("http://v6dest.test/"), nullptr);
     EXPECT_EQ(v6.getXIPAddrURL().getHostAddress(), "2001:db8::5");
   };
-  VESK_IN_NAMESPACE(HOSTS_WITH_PROBE, body);
+  VESK_IN_NAMESPACE(hostsWithProbe(), body);
 }
 
 TEST(DestinationEntryResolver, UnknownHostWithWorkingResolutionThrows) {
@@ -75,7 +77,7 @@ TEST(DestinationEntryResolver, UnknownHostWithWorkingResolutionThrows) {
                                                       NOT_RESOLVED_TEXT});
     }
   };
-  VESK_IN_NAMESPACE(HOSTS_WITH_PROBE, body);
+  VESK_IN_NAMESPACE(hostsWithProbe(), body);
 }
 
 TEST(DestinationEntryResolver, WithoutNameResolutionTheEntryHasNoAddressForm) {

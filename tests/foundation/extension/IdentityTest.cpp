@@ -8,8 +8,9 @@
 
 #include "cmn/DefaultPlatformExtension.h"
 #include "cmn/VeskException.h"
+#include "common/FreshProcess.h"
 #include "common/LogCapture.h"
-#include "syscontext/Fixtures.h"
+#include "foundation/syscontext/Fixtures.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ TEST(DefaultExtensionIdentity, ValuesFromTheProgram) {
 }
 
 TEST(DefaultExtensionIdentity, FailedProgramGivesEmptyValuesAndWarnings) {
+  VESK_NEEDS_FRESH_PROCESS();
   RootDataDir root;
   FakeProgram program("echo SystemManufacturer=Dravik\nexit 3");
   useProgram(root, program);
@@ -89,6 +91,7 @@ TEST(DefaultExtensionIdentity, FailedProgramGivesEmptyValuesAndWarnings) {
 }
 
 TEST(DefaultExtensionIdentity, UnreadableOutputIsAnUnexpectedFailure) {
+  VESK_NEEDS_FRESH_PROCESS();
   RootDataDir root;
   FakeProgram program("rm -f '" + root.file("output.properties") + "'");
   useProgram(root, program);

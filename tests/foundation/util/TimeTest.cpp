@@ -8,7 +8,7 @@
 #include "cmn/VeskUtil.h"
 #include "common/LogCapture.h"
 #include "gtest/gtest.h"
-#include "util/ScopedEnv.h"
+#include "foundation/util/ScopedEnv.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "conn/ConnectivityResourceBundle.h"
 #include "conn/Messages.h"
 #include "gtest/gtest.h"
-#include "url/ExpectedSentences.h"
+#include "location/url/ExpectedSentences.h"
 
 namespace {
 

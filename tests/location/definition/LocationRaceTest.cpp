@@ -11,7 +11,7 @@
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
-#include "location/LocationTestData.h"
+#include "location/definition/LocationTestData.h"
 
 namespace {
 

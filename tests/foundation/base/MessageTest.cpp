@@ -4,7 +4,7 @@
 
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskResourceBundle.h"
-#include "foundation/ExpectedMessages.h"
+#include "foundation/base/ExpectedMessages.h"
 
 using veskl::VeskMessage;
 using veskl::VeskResourceBundle;

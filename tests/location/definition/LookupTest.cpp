@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "cmn/Config.h"
+#include "common/FreshProcess.h"
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
-#include "location/LocationTestData.h"
+#include "location/definition/LocationTestData.h"
 
 using veskl::ConnectionInfoEntry;
 using veskl::LocationDefinition;
@@ -168,6 +169,7 @@ TEST_F(LookupTest, AddressLookupAndCompletion) {
 
 // Runs in a process of its own (one test case a process), where no root data directory was set.
 TEST(LookupWithoutRoot, AliasListFailsBeforeAnyParse) {
+  VESK_NEEDS_FRESH_PROCESS();
   LocationDefinition definition("", true);
   vesktest::LogCapture log(1);
   EXPECT_TRUE(definition.getServiceDestinationAliasList("Profile").empty());

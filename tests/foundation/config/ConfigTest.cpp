@@ -14,6 +14,7 @@
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "common/ChildProcess.h"
+#include "common/FreshProcess.h"
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 
@@ -195,6 +196,7 @@ TEST(ConfigTest, MissingFileFailsWithItsPathAndNoLine) {
 }
 
 TEST(ConfigTest, LoadWithoutRootDataDirectoryFails) {
+  VESK_NEEDS_FRESH_PROCESS();
   const VeskMessage message = failureOf([] { Config config(Config::CONNECT); });
   EXPECT_EQ(VeskMessage::CmnNoRootDataDirectory, message.getIdAsInt());
   EXPECT_EQ("", message.getText());
