@@ -129,8 +129,11 @@ TEST(HttpTransportResolver, DirectPathNeedsAnAddressForTheUrl) {
     const Provider provider;
     ConnectivityPath path = ConnectivityService::openPath("", "Multi");
     EXPECT_FALSE(path.prepareHttpTransport("http://nowhere.test/x").isSslEnabled());
+    vesktest::LogCapture log;
     EXPECT_EQ(vesktest::idThrownBy([&] { path.prepareHttpTransport("http://other.test/x"); }),
               VeskMessage::ConnPathDestinationNotResolved);
+    // Once where it is raised, once on its way out.
+    EXPECT_EQ(log.textsStartingWith("vesk:[SEVERE] exception:Conn.PathDestinationNotResolved").size(), 2u);
     EXPECT_EQ(path.getURL().toString(), "http://multi.test:8080/");
   });
   VESK_IN_NAMESPACE(HOSTS_WITH_PROBE, [] {

@@ -133,6 +133,18 @@ TEST_F(TransportTest, WebServiceTransportOfAProxyWithoutHostPortOrUser) {
   EXPECT_EQ(text(context->http_version), "1.0");
 }
 
+TEST_F(TransportTest, UnreadableBaseFileFailsAfterTheProxyFieldsAreSet) {
+  proxyAt(3128, "");
+  ConnectivityPath path = ConnectivityService::openPath("", "Profile");
+  root.remove(Config::BASE);
+  SoapContext context;
+  EXPECT_EQ(vesktest::idThrownBy([&] { path.prepareWebServiceTransport(context.get()); }),
+            veskl::VeskMessage::CmnConfigInterfaceError);
+  EXPECT_EQ(text(context->proxy_host), "127.0.0.1");
+  EXPECT_EQ(context->proxy_userid, nullptr) << "no user id configured";
+  EXPECT_EQ(text(context->proxy_passwd), PASSWORD);
+}
+
 TEST_F(TransportTest, RequestTimeoutOfTheBaseFile) {
   struct Case {
     const char* line;
