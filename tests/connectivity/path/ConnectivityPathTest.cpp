@@ -15,7 +15,7 @@
 #include "conn/ConnectivitySecurityManager.h"
 #include "conn/Messages.h"
 #include "conn/SecurityType.h"
-#include "connectivity/PathFixture.h"
+#include "connectivity/path/PathFixture.h"
 
 using veskl::CandidatePath;
 using veskl::ConnectivityPath;

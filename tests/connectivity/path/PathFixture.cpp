@@ -1,4 +1,4 @@
-#include "connectivity/PathFixture.h"
+#include "connectivity/path/PathFixture.h"
 
 #include "conn/SecurityType.h"
 #include "conn/URL.h"
