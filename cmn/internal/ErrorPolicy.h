@@ -64,6 +64,20 @@ auto mapAllExceptions(const std::string& className, const std::string& methodNam
 }
 
 // Runs body; a VeskException leaving it is written as one line of level with text, carrying
+// the exception, and passes on.
+template <typename Body>
+auto traceVeskFailuresAndRethrow(const TraceLevel& level, const std::string& className, const std::string& methodName,
+                                 const std::string& text, Body&& body, const char* file = __builtin_FILE(),
+                                 int line = __builtin_LINE()) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const VeskException& e) {
+    if (traceEnabled(level)) writeTrace(level, file, line, className, methodName, text, &e);
+    throw;
+  }
+}
+
+// Runs body; a VeskException leaving it is written as one line of level with text, carrying
 // the exception, and goes no further. Other exceptions pass on. True when body completed.
 template <typename Body>
 bool traceVeskFailures(const TraceLevel& level, const std::string& className, const std::string& methodName,
@@ -85,10 +99,7 @@ bool traceFailures(const TraceLevel& level, const std::string& className, const 
                    const std::string& text, Body&& body, const char* file = __builtin_FILE(),
                    int line = __builtin_LINE()) {
   try {
-    body();
-    return true;
-  } catch (const VeskException& e) {
-    if (traceEnabled(level)) writeTrace(level, file, line, className, methodName, text, &e);
+    return traceVeskFailures(level, className, methodName, text, body, file, line);
   } catch (...) {
     if (traceEnabled(level)) writeTrace(level, file, line, className, methodName, text, nullptr);
   }
