@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -207,14 +208,11 @@ void LocationDefinition::createLocationFile() {
   static const std::string METHOD = "createLocationFile()";
   VESK_ENTRY(CLASSNAME, METHOD);
   const SystemLocale locale = getSystemLocale();
-  try {
+  traceVeskFailuresAndRethrow(TraceLevel::SEVERE, CLASSNAME, METHOD, "Invalid File!", [&] {
     std::string text;
     SpConfigParser::formatSpecDoc(fileName, &text, locale.getCountryRegion(), locale.getStateProvince());
     writeDocumentToFile(&text);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Invalid File!", &e);
-    throw;
-  }
+  });
   VESK_EXIT(CLASSNAME, METHOD);
 }
 
@@ -325,10 +323,12 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(std::string name) 
 ConnectionInfoEntry LocationDefinition::getServiceDestination(URL url) {
   static const std::string METHOD = "getServiceDestination(URL)";
   VESK_ENTRY(CLASSNAME, METHOD);
+  static const std::string FAILURE = "Error Searching Service Destination";
   ConnectionInfoEntry result;
-  try {
-    lazyParse(xValidateLocationSubset_);
-    if (url == URL()) return result;
+  const bool parsed =
+      traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, FAILURE, [&] { lazyParse(xValidateLocationSubset_); });
+  if (parsed && url == URL()) return result;
+  if (parsed) traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, FAILURE, [&] {
     const ConnectionInfoEntry* best = nullptr;
     int bestScore = 0;
     for (const ConnectionInfoEntry& entry : entries) {
@@ -347,9 +347,7 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(URL url) {
       result = *best;
       if (bestScore < 4) fillConnectionInfoEntry(&result, url);
     }
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Error Searching Service Destination", &e);
-  }
+  });
   VESK_EXIT(CLASSNAME, METHOD);
   return result;
 }
@@ -398,20 +396,19 @@ ConnectionInfoEntry LocationDefinition::getServiceDestinationIP(URL url) {
   static const std::string METHOD = "getServiceDestinationIP( )";
   VESK_TRACE(INFO, CLASSNAME, METHOD, "Full URL to Match: " + url.toString(), nullptr);
   const std::string host = url.getHost();
-  try {
+  std::optional<ConnectionInfoEntry> found;
+  traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", [&] {
     lazyParse(false);
     const std::string address = url.getHostAddress();
-    for (const ConnectionInfoEntry& entry : entries) {
-      if (hostMatches(entry, host, address)) {
-        ConnectionInfoEntry result;
-        result.setXHostName(host);
-        result.setXURI(url.getPath());
-        return result;
-      }
-    }
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", &e);
-  }
+    const bool registered = std::any_of(entries.begin(), entries.end(), [&](const ConnectionInfoEntry& entry) {
+      return hostMatches(entry, host, address);
+    });
+    if (!registered) return;
+    found.emplace();
+    found->setXHostName(host);
+    found->setXURI(url.getPath());
+  });
+  if (found) return *found;
   VESK_TRACE(WARNING, CLASSNAME, METHOD, "Hostname " + host + " not Found", nullptr);
   return ConnectionInfoEntry();
 }
