@@ -11,15 +11,15 @@
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/SystemContextException.h"
 #include "cmn/SystemContext.h"
-#include "cmn/VeskLog.h"
+#include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskSoapUtil.h"
-#include "conn/Messages.h"
 #include "conn/URL.h"
 
 namespace {
 
-const std::string CLASS = "ExampleHost";
+// The host's own trace line, at the host's detail level.
+void hostTrace(const char* text) { Holmrak::Log(4, __FILE__, __LINE__).Stream() << "ExampleHost: " << text; }
 
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::trunc);
@@ -65,10 +65,9 @@ void printSystem() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  static const std::string METHOD = "main";
   const std::string root = argc > 1 ? argv[1] : "./example-data";
   Holmrak::Log::SetMinLogLevel(argc > 2 ? static_cast<unsigned int>(std::stoul(argv[2])) : 2);
-  VESK_ENTRY(CLASS, METHOD);
+  hostTrace("start");
   try {
     prepareRootDataDirectory(root);
     veskl::Config::setRootDataDirectory(root);
@@ -85,7 +84,7 @@ int main(int argc, char** argv) {
   for (int id : {veskl::VeskMessage::CmnConfigFileLocked, veskl::VeskMessage::ConnPathNotAvailable,
                  veskl::VeskMessage::UpdDeliveryUnavaiable, veskl::VeskMessage::PrsServiceProviderFault})
     std::cout << "message " << id << ": " << veskl::VeskMessage::convertIdToString(id) << " / "
-              << veskl::Messages::getString(id) << "\n";
-  VESK_EXIT(CLASS, METHOD);
+              << veskl::VeskMessage::getString(id) << "\n";
+  hostTrace("end");
   return 0;
 }
