@@ -34,4 +34,28 @@ veskl::VeskMessage failureOf(const std::function<void()>& call) {
   return ::testing::AssertionSuccess();
 }
 
+std::optional<veskl::SystemContextMessage> systemContextFailureOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const veskl::SystemContextException& e) {
+    return e.getDefinedMessage();
+  }
+  return std::nullopt;
+}
+
+::testing::AssertionResult systemContextFailureMatches(const char* callText, const char*, const char*,
+                                                       const std::function<void()>& call,
+                                                       const std::string& messageId,
+                                                       const ::testing::Matcher<const std::string&>& text) {
+  const std::optional<veskl::SystemContextMessage> message = systemContextFailureOf(call);
+  if (!message) return ::testing::AssertionFailure() << callText << " threw no SystemContextException";
+  std::ostringstream wanted;
+  text.DescribeTo(&wanted);
+  if (message->getMessageId() != messageId || !text.Matches(message->getMessageText()))
+    return ::testing::AssertionFailure() << callText << " threw " << message->getMessageId() << ": "
+                                         << message->getMessageText() << ", wanted " << messageId
+                                         << " and a text that " << wanted.str();
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace vesktest
