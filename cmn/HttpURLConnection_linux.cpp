@@ -112,10 +112,11 @@ void HttpURLConnection::requireHandle() {
 }
 
 void HttpURLConnection::setOptions(bool withIfModifiedSince) {
+  curl.attachErrorBuffer();
   Config connect(Config::CONNECT);
   CURL* h = curl.get();
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl.applyProtocols(followRedirects);
+  if (const CURLcode refused = curl.applyProtocols(followRedirects)) handleError(refused);
   setTimeouts(connect.getProperty(Config::PATH_ESTABLISHMENT_TIMEOUT));
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   setHeaders(withIfModifiedSince);
@@ -123,8 +124,8 @@ void HttpURLConnection::setOptions(bool withIfModifiedSince) {
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &location);
   curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
   setProxy();
-  if (secure) curl.applyTrustList(trustListPath(connect, serviceProviderName));
-  curl.attachErrorBuffer();
+  if (!secure) return;
+  if (const CURLcode refused = curl.applyTrustList(trustListPath(connect, serviceProviderName))) handleError(refused);
 }
 
 void HttpURLConnection::setTimeouts(const std::string& connectTimeout) {
@@ -256,7 +257,7 @@ size_t HttpURLConnection::writeHeader(char* data, size_t size, size_t count, voi
   const std::string line(data, size * count);
   // The header name alone, in any case: not Content-Location, and HTTP/2's lower case too.
   if (line.size() >= LOCATION.size() && strncasecmp(line.c_str(), LOCATION.c_str(), LOCATION.size()) == 0) {
-    VESK_TRACE(INFO, CLASS, METHOD, line, nullptr);
+    VESK_TRACE(INFO, CLASS, METHOD, maskUrlUserInfo(line), nullptr);
     *static_cast<std::string*>(location) = trimHeaderValue(line.substr(LOCATION.size()));
   }
   VESK_EXIT(CLASS, METHOD);
