@@ -12,6 +12,7 @@
 #include "common/TinyProxy.h"
 #include "common/VeskFailure.h"
 #include "foundation/http/CurlOptionRefusal.h"
+#include "foundation/util/ScopedEnv.h"
 
 namespace {
 
@@ -124,6 +125,20 @@ TEST(GuardingOptions, ARefusedOptionFailsTheRequestBeforeItIsSent) {
   HttpURLConnection connection = secureTo(tlsServer);
   const vesktest::CurlOptionRefusal refusal(CURLOPT_CAPATH, CURLE_NOT_BUILT_IN);
   EXPECT_EQ(curlCodeOf(connection), 0);
+}
+
+TEST(HttpsConnection, TheSystemCaStoreVouchesForNoServer) {
+  const vesktest::TestCertificates system;
+  const vesktest::TestCertificates provider;
+  vesktest::RootDataDir root;
+  root.write("TrustList.pem", provider.caPem());
+  const ScopedEnv systemFile("SSL_CERT_FILE", system.caFile().c_str());
+  const ScopedEnv systemDirectory("SSL_CERT_DIR", root.connectivityDir().c_str());
+  HttpPeer server(system.signedForLoopback());
+  server.route("/", hello());
+  HttpURLConnection connection = secureTo(server);
+  EXPECT_EQ(curlCodeOf(connection), CURLE_PEER_FAILED_VERIFICATION);
+  EXPECT_TRUE(server.requests().empty());
 }
 
 HttpURLConnection viaProxy(const HttpPeer& server, const vesktest::TinyProxy& proxy, const std::string& host,
