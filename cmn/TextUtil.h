@@ -20,8 +20,7 @@ inline std::string maskUrlUserInfo(const std::string& text) {
   static const std::string SCHEME_END = "://";
   std::string masked;
   std::size_t done = 0;
-  for (std::size_t scheme = text.find(SCHEME_END); scheme != std::string::npos;
-       scheme = text.find(SCHEME_END, done)) {
+  for (std::size_t scheme = text.find(SCHEME_END); scheme != std::string::npos; scheme = text.find(SCHEME_END, done)) {
     const std::size_t start = scheme + SCHEME_END.size();
     std::size_t end = start;
     while (end < text.size() && text[end] != '/' && text[end] != '?' && text[end] != '#' &&

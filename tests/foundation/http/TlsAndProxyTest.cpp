@@ -103,12 +103,9 @@ TEST(GuardingOptions, ARefusedOptionFailsTheRequestBeforeItIsSent) {
     bool secure;
   };
   const Case cases[] = {
-      {"protocols", CURLOPT_PROTOCOLS_STR, false},
-      {"redirect protocols", CURLOPT_REDIR_PROTOCOLS_STR, false},
-      {"redirect limit", CURLOPT_MAXREDIRS, false},
-      {"CA file", CURLOPT_CAINFO, true},
-      {"peer verification", CURLOPT_SSL_VERIFYPEER, true},
-      {"host verification", CURLOPT_SSL_VERIFYHOST, true},
+      {"protocols", CURLOPT_PROTOCOLS_STR, false},         {"redirect protocols", CURLOPT_REDIR_PROTOCOLS_STR, false},
+      {"redirect limit", CURLOPT_MAXREDIRS, false},        {"CA file", CURLOPT_CAINFO, true},
+      {"peer verification", CURLOPT_SSL_VERIFYPEER, true}, {"host verification", CURLOPT_SSL_VERIFYHOST, true},
   };
   for (const Case& c : cases) {
     HttpPeer& server = c.secure ? tlsServer : plainServer;
