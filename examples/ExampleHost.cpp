@@ -14,12 +14,15 @@
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskSoapUtil.h"
+#include "conn/Messages.h"
 #include "conn/URL.h"
 
 namespace {
 
-// The host's own trace line, at the host's detail level.
-void hostTrace(const char* text) { Holmrak::Log(4, __FILE__, __LINE__).Stream() << "ExampleHost: " << text; }
+// The host's own trace line, at its detail level 4, written only when the host asks for that level.
+void hostTrace(const char* text) {
+  if (Holmrak::Log::GetMinLogLevel() >= 4) Holmrak::Log(4, __FILE__, __LINE__).Stream() << "ExampleHost: " << text;
+}
 
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::trunc);
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
   for (int id : {veskl::VeskMessage::CmnConfigFileLocked, veskl::VeskMessage::ConnPathNotAvailable,
                  veskl::VeskMessage::UpdDeliveryUnavaiable, veskl::VeskMessage::PrsServiceProviderFault})
     std::cout << "message " << id << ": " << veskl::VeskMessage::convertIdToString(id) << " / "
-              << veskl::VeskMessage::getString(id) << "\n";
+              << veskl::Messages::getString(id) << "\n";
   hostTrace("end");
   return 0;
 }

@@ -48,7 +48,7 @@ mv "$work/prefix" "$work/moved"
 
 # Without the stand-ins: the host brings its own log class and functions.
 cmake -S . -B "$work/no-standins" -DCMAKE_BUILD_TYPE=Release -DVESK_BUILD_TESTS=OFF -DVESK_HOST_STANDINS=OFF >/dev/null
-cmake --build "$work/no-standins" -j "$(nproc)" >/dev/null
+cmake --build "$work/no-standins" -j "${VESK_JOBS:-$(nproc)}" >/dev/null
 cmake --install "$work/no-standins" --prefix "$work/bare" >/dev/null
 [ -z "$(find "$work/bare" -name 'libvesk_host*' -o -name 'Log.h' -o -name 'HostProcess.h')" ] ||
   fail "stand-ins installed though switched off"

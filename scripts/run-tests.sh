@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
-jobs=$(nproc)
+jobs=${VESK_JOBS:-$(nproc)}  # VESK_JOBS caps the parallel builds and tests
 
 build() {  # dir, cmake options...
   local dir=$1
