@@ -188,7 +188,7 @@
   X(protocolStatusReport__Reason, protocolStatusReport__Reason)
 
 #define VESK_MEMBERS_protocol__Header(M) M(targetURI) M(compoundTargetURI) M(credentials) M(transactionId) M(sequenceId) M(dateTime) M(priority) M(reciprocity) M(version) M(connectionInformation) M(notes) M(compliance) M(soap)
-#define VESK_MEMBERS_protocol__Credentials(M) M(state) M(name) M(nameDetails) M(id) M(customerNumber) M(entitlement) M(serviceAgreement) M(country) M(username) M(password) M(domain) M(realm) M(certificate) M(certificateAuthority) M(issued) M(key) M(signature) M(token) M(authority) M(expiration) M(soap)
+#define VESK_MEMBERS_protocol__Credentials(M) M(state) M(name) M(nameDetails) M(id) M(customerNumber) M(entitlement) M(serviceAgreement) M(country) M(username) M(password) M(domain) M(realm) M(certificate) M(certificateAuthority) M(issued) M(validationKey) M(signature) M(token) M(authority) M(expiration) M(soap)
 #define VESK_MEMBERS_protocol__ConnectionInformation(M) M(type) M(isp) M(account) M(username) M(login) M(soap)
 #define VESK_MEMBERS_protocol__DataPort(M) M(state) M(id) M(uri) M(description) M(direction) M(transport) M(transportDetails) M(basicAuthentication) M(checksum) M(data) M(expiration) M(soap)
 #define VESK_MEMBERS_protocol__Contact(M) M(name) M(nameDetails) M(organization) M(role) M(address) M(voice) M(pager) M(fax) M(email) M(instantMessage) M(languagePreference) M(contactPreference) M(soap)

@@ -344,7 +344,7 @@ class protocol__Credentials {
   std::string* certificate;
   std::string* certificateAuthority;
   std::string* issued;
-  xsd__base64Binary* key;
+  xsd__base64Binary* validationKey;
   xsd__base64Binary* signature;
   std::string* token;
   std::string* authority;
