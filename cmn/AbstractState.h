@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class AbstractState {
+class VESK_EXPORT AbstractState {
  public:
   AbstractState() = default;
   virtual ~AbstractState();

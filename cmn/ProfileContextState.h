@@ -9,10 +9,11 @@
 #include <string>
 
 #include "cmn/AbstractState.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class ProfileContextState : public AbstractState {
+class VESK_EXPORT ProfileContextState : public AbstractState {
  public:
   // Registers the new state under its value unless a state holds that value already.
   explicit ProfileContextState(const std::string& value);

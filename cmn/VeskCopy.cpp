@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "cmn/ProtocolVisit.h"
+#include "cmn/internal/ProtocolVisit.h"
 
 namespace veskl {
 

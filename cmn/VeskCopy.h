@@ -10,13 +10,14 @@
 #include <string>
 
 #include "cmn/VeskCopyTable.h"
+#include "cmn/VeskExport.h"
 #include "soapH.h"
 
 namespace veskl {
 
-#define VESK_DECLARE_COPY(C, B)        \
-  C* veskCreate(const C* source);      \
-  void veskDestroy(const C* object);
+#define VESK_DECLARE_COPY(C, B)                \
+  VESK_EXPORT C* veskCreate(const C* source);  \
+  VESK_EXPORT void veskDestroy(const C* object);
 VESK_PROTOCOL_CLASSES(VESK_DECLARE_COPY)
 VESK_DECLARE_COPY(xsd__base64Binary, xsd__base64Binary)
 
@@ -54,15 +55,15 @@ VESK_DECLARE_COPY(bool, bool)
 #undef VESK_DECLARE_COPY
 
 // A new array holding the text and its NUL; released with veskDestroy(const char*).
-char* veskCreate(const char* text);
-void veskDestroy(const char* text);
+VESK_EXPORT char* veskCreate(const char* text);
+VESK_EXPORT void veskDestroy(const char* text);
 // A new array of exactly size bytes; null when data is null or size is 0 or less.
-unsigned char* veskCreate(const unsigned char* data, int size);
-void veskDestroy(const unsigned char* data);
+VESK_EXPORT unsigned char* veskCreate(const unsigned char* data, int size);
+VESK_EXPORT void veskDestroy(const unsigned char* data);
 
 // Whether two filter nodes are equal: false when either is null or their runtime classes
 // differ; only the implicit-exclusion and restriction-type-set comparisons of update metadata
 // look at their members, every other pair of nodes of one class is equal.
-bool veskCompare(const protocolUpdateOrderFilter__FilterNode* a, const protocolUpdateOrderFilter__FilterNode* b);
+VESK_EXPORT bool veskCompare(const protocolUpdateOrderFilter__FilterNode* a, const protocolUpdateOrderFilter__FilterNode* b);
 
 }  // namespace veskl

@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "cmn/ProtocolVisit.h"
+#include "cmn/internal/ProtocolVisit.h"
 #include "soapH.h"
 
 namespace vesktest {
