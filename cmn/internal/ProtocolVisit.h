@@ -16,19 +16,31 @@ template <class C>
 struct Members;
 
 // Members<C>::Base is the class C derives from (C itself for a root); visit(f, objects...)
-// calls f(name, objects.member...) for each member C declares itself.
+// calls f(name, objects.member...) for each member C declares itself that the copies handle;
+// declared(f) calls f(name, &C::member, handled) for each member C declares itself.
 #define VESK_VISIT_MEMBER(member) f(#member, objects.member...);
-#define VESK_DEFINE_MEMBERS(C, B)                                   \
-  template <>                                                       \
-  struct Members<C> {                                               \
-    using Base = B;                                                 \
-    template <class F, class... O>                                  \
-    static void visit([[maybe_unused]] F& f, [[maybe_unused]] O&... objects) { \
-      VESK_MEMBERS_##C(VESK_VISIT_MEMBER)                           \
-    }                                                               \
+#define VESK_SKIP_MEMBER(member)
+#define VESK_HANDLED_MEMBER(member) f(#member, &Class::member, true);
+#define VESK_FURTHER_MEMBER(member) f(#member, &Class::member, false);
+#define VESK_DEFINE_MEMBERS(C, B)                                                 \
+  template <>                                                                     \
+  struct Members<C> {                                                             \
+    using Base = B;                                                               \
+    using Class = C;                                                              \
+    template <class F, class... O>                                                \
+    static void visit([[maybe_unused]] F& f, [[maybe_unused]] O&... objects) {    \
+      VESK_MEMBERS_##C(VESK_VISIT_MEMBER, VESK_SKIP_MEMBER)                       \
+    }                                                                             \
+    template <class F>                                                            \
+    static void declared([[maybe_unused]] F& f) {                                 \
+      VESK_MEMBERS_##C(VESK_HANDLED_MEMBER, VESK_FURTHER_MEMBER)                  \
+    }                                                                             \
   };
 VESK_PROTOCOL_CLASSES(VESK_DEFINE_MEMBERS)
 #undef VESK_DEFINE_MEMBERS
+#undef VESK_FURTHER_MEMBER
+#undef VESK_HANDLED_MEMBER
+#undef VESK_SKIP_MEMBER
 #undef VESK_VISIT_MEMBER
 
 template <class C>

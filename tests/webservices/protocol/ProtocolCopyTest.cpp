@@ -66,6 +66,34 @@ TEST(ProtocolCopy, EveryClassCopiesEveryMemberAndReleasesItAll) {
   EXPECT_GE(test.classes, 175);
 }
 
+// The table names every member of the generated class, in order: each member starts where
+// the one before it ends (up to alignment), the first one right after the base (or the virtual
+// table pointer of a root), and the last one ends the class.
+struct CheckLayout {
+  template <class C>
+  void operator()() {
+    using Base = typename veskl::protocol::Members<C>::Base;
+    std::size_t end = veskl::protocol::isRoot<C> ? sizeof(void*) : sizeof(Base);
+    std::string previous = veskl::protocol::isRoot<C> ? "(vtable)" : "(base)";
+    const C object;
+    auto check = [&](const char* name, auto member, bool) {
+      const auto& value = object.*member;
+      const std::size_t align = alignof(std::remove_reference_t<decltype(value)>);
+      const std::size_t expected = (end + align - 1) / align * align;
+      const std::size_t offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&value) -
+                                                          reinterpret_cast<const char*>(&object));
+      EXPECT_EQ(expected, offset) << typeid(C).name() << ": a member between " << previous << " and " << name;
+      end = offset + sizeof(value);
+      previous = name;
+    };
+    veskl::protocol::Members<C>::declared(check);
+    EXPECT_EQ((end + alignof(C) - 1) / alignof(C) * alignof(C), sizeof(C))
+        << typeid(C).name() << ": a member after " << previous;
+  }
+};
+
+TEST(ProtocolCopy, TableNamesEveryMemberOfTheGeneratedClasses) { veskl::protocol::forEachClass(CheckLayout()); }
+
 struct NullEveryClass {
   template <class C>
   void operator()() {
