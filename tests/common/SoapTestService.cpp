@@ -191,8 +191,17 @@ class SoapTestService::Server : public ProfileSoapBindingService {
   SoapTestService& owner_;
 };
 
-SoapTestService::SoapTestService(const TlsIdentity& tls) : server_(new Server(*this)) {
+SoapTestService::SoapTestService() : server_(new Server(*this)), tls_(false) { listen(); }
+
+SoapTestService::SoapTestService(const TlsIdentity& tls) : server_(new Server(*this)), tls_(true) {
   dir_.write("server.pem", fileText(tls.keyFile) + fileText(tls.certificateFile));
+  if (soap_ssl_server_context(server_.get(), SOAP_SSL_DEFAULT, dir_.file("server.pem").c_str(), nullptr, nullptr,
+                              nullptr, nullptr, nullptr, nullptr) != SOAP_OK)
+    throw std::runtime_error("TLS set-up of the SOAP test service failed");
+  listen();
+}
+
+void SoapTestService::listen() {
   Server& server = *server_;
   server.socket_flags = MSG_NOSIGNAL;
   server.bind_flags = SO_REUSEADDR;
@@ -200,9 +209,6 @@ SoapTestService::SoapTestService(const TlsIdentity& tls) : server_(new Server(*t
   server.recv_timeout = 10;
   server.send_timeout = 10;
   server.fpreparerecv = &Server::keepReceived;
-  if (soap_ssl_server_context(&server, SOAP_SSL_DEFAULT, dir_.file("server.pem").c_str(), nullptr, nullptr, nullptr,
-                              nullptr, nullptr, nullptr) != SOAP_OK)
-    throw std::runtime_error("TLS set-up of the SOAP test service failed");
   if (!soap_valid_socket(server.bind("127.0.0.1", 0, 16)))
     throw std::runtime_error("the SOAP test service cannot listen");
   sockaddr_in address{};
@@ -219,7 +225,7 @@ SoapTestService::~SoapTestService() {
 }
 
 std::string SoapTestService::url(const std::string& path) const {
-  return "https://127.0.0.1:" + std::to_string(port_) + path;
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + path;
 }
 
 void SoapTestService::script(const std::string& operation, std::vector<SoapAnswer> answers) {
@@ -263,7 +269,7 @@ void SoapTestService::run() {
   while (!stopping_) {
     if (!soap_valid_socket(server.accept())) continue;
     server.received.clear();
-    if (server.ssl_accept() == SOAP_OK) server.serve();
+    if (!tls_ || server.ssl_accept() == SOAP_OK) server.serve();
     server.soap_close_socket();
     soap_destroy(&server);
     soap_end(&server);

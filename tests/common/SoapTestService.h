@@ -1,5 +1,6 @@
 // A loopback SOAP server of the provider's profile service, built on the generated service
-// class: HTTPS on 127.0.0.1 (a free port) with a certificate of TestCertificates, one scripted
+// class: HTTPS on 127.0.0.1 (a free port) with a certificate of TestCertificates (or plain
+// HTTP), one scripted
 // answer or fault per request, and a log of every request it received.
 //
 //   vesktest::TestCertificates certs;
@@ -91,14 +92,16 @@ struct SoapRequest {
 
 class SoapTestService {
  public:
-  // Throws std::runtime_error when the server cannot be set up.
+  // Plain HTTP, for tests where TLS is not the point.
+  SoapTestService();
+  // HTTPS with this certificate. Both throw std::runtime_error when the server cannot be set up.
   explicit SoapTestService(const TlsIdentity& tls);
   ~SoapTestService();
   SoapTestService(const SoapTestService&) = delete;
   SoapTestService& operator=(const SoapTestService&) = delete;
 
   int port() const { return port_; }
-  // "https://127.0.0.1:<port>" + path.
+  // "https://127.0.0.1:<port>" + path ("http://" without TLS).
   std::string url(const std::string& path) const;
   void script(const std::string& operation, std::vector<SoapAnswer> answers);
   // Every request received so far, in order, recorded before its answer is sent.
@@ -109,12 +112,14 @@ class SoapTestService {
   class Server;
   friend class Server;
 
+  void listen();
   SoapAnswer nextAnswer(const std::string& operation);
   void record(SoapRequest request);
   void run();
 
   TempDir dir_;
   std::unique_ptr<Server> server_;
+  bool tls_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;

@@ -82,7 +82,7 @@ TEST_F(SoapServiceTest, ProxyGetsTheScriptedAnswerOverTls) {
   ASSERT_EQ(1u, seen.size());
   EXPECT_EQ("get", seen[0].operation);
   EXPECT_EQ("/profile/get", seen[0].path);
-  EXPECT_NE(std::string::npos, seen[0].endpoint.find("/profile/get"));
+  EXPECT_EQ(service.url("/profile/get"), seen[0].endpoint);
   EXPECT_EQ("urn:vesk:protocol:profile#get", seen[0].soapAction);
   EXPECT_EQ("user-1", seen[0].username());
   EXPECT_EQ("2026-12-29T10:00:00.000Z", seen[0].dateTime());
@@ -92,13 +92,14 @@ TEST_F(SoapServiceTest, ProxyGetsTheScriptedAnswerOverTls) {
 }
 
 TEST_F(SoapServiceTest, RequestContentIsLoggedAndUnscriptedOperationsAnswerEmpty) {
-  SoapTestService service(certs_->signedForLoopback());
-  auto proxy = trustingProxy();
+  SoapTestService service;
+  auto proxy = std::make_unique<ProfileSoapBindingProxy>();
   protocolProfile__ProfileContent content;
   auto* contact = new protocol__Contact();
   contact->email = {"jo@example.invalid"};
   content.contact.push_back(contact);
   __protocolProfile__addResponse response;
+  ASSERT_EQ("http://127.0.0.1:" + std::to_string(service.port()) + "/p", service.url("/p"));
   ASSERT_EQ(SOAP_OK, proxy->add(service.url("/p").c_str(), nullptr, &content, response));
   EXPECT_EQ(nullptr, response.protocolProfile__addResponse);
   veskl::veskDestroy(contact);
