@@ -123,7 +123,7 @@ struct ReleaseByRuntimeClass {
 template <class C>
 C* create(const C* from) {
   if (from == nullptr) return nullptr;
-  if constexpr (protocol::isRoot<C>)
+  if constexpr (protocol::isFamilyRoot<C>)
     return protocol::withRuntimeClass(*from, CreateByRuntimeClass<C>());
   else
     return copyExact(*from);
@@ -132,7 +132,7 @@ C* create(const C* from) {
 template <class C>
 void destroy(const C* object) {
   if (object == nullptr) return;
-  if constexpr (protocol::isRoot<C>)
+  if constexpr (protocol::isFamilyRoot<C>)
     protocol::withRuntimeClass(*object, ReleaseByRuntimeClass());
   else
     releaseMembers(*object);

@@ -1,9 +1,9 @@
 // Deep copies and releases of the generated protocol objects, the only way the library and
 // the host copy and free them. veskCreate returns a new object (or value) the caller owns and
-// frees with the matching veskDestroy; both accept null. The overload of a root class (for
-// example protocol__Fault) copies and releases by the object's runtime class; the overload of
-// a derived class handles exactly that class. A copy of an object whose runtime class is not
-// in the root's family is null, also inside lists and members. No state, no lock: callers keep
+// frees with the matching veskDestroy; both accept null. The overload of a class that others
+// derive from (for example protocol__Fault) copies and releases by the object's runtime
+// class; every other overload handles exactly its own class. A copy of an object whose
+// runtime class is not in the root's family is null, also inside lists and members. No state, no lock: callers keep
 // other threads away from the objects for the length of a call.
 #pragma once
 

@@ -46,6 +46,18 @@ VESK_PROTOCOL_CLASSES(VESK_DEFINE_MEMBERS)
 template <class C>
 constexpr bool isRoot = std::is_same_v<typename Members<C>::Base, C>;
 
+// Whether some class of the table derives from C directly.
+template <class C>
+constexpr bool hasDerived() {
+#define VESK_DERIVES_FROM_C(D, B) || (std::is_same_v<B, C> && !std::is_same_v<D, B>)
+  return false VESK_PROTOCOL_CLASSES(VESK_DERIVES_FROM_C);
+#undef VESK_DERIVES_FROM_C
+}
+
+// A root with derived classes: its objects are copied and released by their runtime class.
+template <class C>
+constexpr bool isFamilyRoot = isRoot<C> && hasDerived<C>();
+
 template <class C, bool = isRoot<C>>
 struct RootOf {
   using type = C;

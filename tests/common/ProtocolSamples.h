@@ -90,7 +90,7 @@ class SampleFiller {
 
   template <class T>
   T* makeMember() {
-    if constexpr (veskl::protocol::isRoot<T>)
+    if constexpr (veskl::protocol::isFamilyRoot<T>)
       return makeOfFamily<T>();
     else
       return make<T>();

@@ -210,6 +210,22 @@ TEST(ProtocolCopy, UnknownRuntimeClassGivesNullInPlace) {
   tree.operand.clear();
 }
 
+TEST(ProtocolCopy, ClassesWithoutFamilyCopyAsTheirOwnClass) {
+  // A metadata element of any runtime class becomes a plain metadata record with its context.
+  protocol__Attachment attachment;
+  auto* foreign = new Stranger<protocol__MetaData>();
+  foreign->soap = SampleFiller::context();
+  attachment.metaData = {foreign, nullptr};
+  const Owned<protocol__Attachment> copy(veskCreate(&attachment));
+  ASSERT_EQ(2u, copy->metaData.size());
+  ASSERT_NE(nullptr, copy->metaData[0]);
+  EXPECT_EQ(SOAP_TYPE_protocol__MetaData, copy->metaData[0]->soap_type());
+  EXPECT_EQ(SampleFiller::context(), copy->metaData[0]->soap);
+  EXPECT_EQ(nullptr, copy->metaData[1]);
+  veskDestroy(static_cast<const protocol__MetaData*>(foreign));
+  attachment.metaData.clear();
+}
+
 TEST(ProtocolCopy, FurtherMembersStayAtTheirInitialValue) {
   int timeToLive = 5;
   const Owned<protocol__Header> header(SampleFiller().make<protocol__Header>());
