@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "cmn/VeskCopy.h"
 #include "cmn/VeskSoapUtil.h"
@@ -89,6 +90,12 @@ TEST_F(SoapServiceTest, ProxyGetsTheScriptedAnswerOverTls) {
   EXPECT_EQ("1.0501", seen[0].version("veskClientVersion"));
   EXPECT_NE(std::string::npos, seen[0].body.find("getRequest")) << seen[0].body;
   EXPECT_NE(std::string::npos, seen[0].body.find("user-1"));
+}
+
+TEST(GeneratedProxy, IsTheSoapContextAndNamesTheProtocolVersion) {
+  static_assert(std::is_base_of_v<soap, ProfileSoapBindingProxy>, "the proxy derives from the SOAP context");
+  ProfileSoapBindingProxy proxy;
+  EXPECT_STREQ("3.2", soap_protocol__ProtocolWsdlVersion2s(&proxy, static_cast<protocol__ProtocolWsdlVersion>(0)));
 }
 
 TEST_F(SoapServiceTest, RequestContentIsLoggedAndUnscriptedOperationsAnswerEmpty) {
