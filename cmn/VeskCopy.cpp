@@ -68,7 +68,7 @@ struct Releaser {
   }
 };
 
-const std::string SUBMITTER = "Submitter";
+constexpr const char* SUBMITTER = "Submitter";
 
 template <class C>
 void releaseMembers(const C& object) {
