@@ -17,7 +17,7 @@
 #include "common/RootDataDir.h"
 #include "common/VeskFailure.h"
 #include "conn/LocationDefinition.h"
-#include "location/definition/LocationTestData.h"
+#include "common/LocationTestData.h"
 
 using veskl::LocationDefinition;
 using veskl::VeskException;

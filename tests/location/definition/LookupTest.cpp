@@ -5,7 +5,7 @@
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
-#include "location/definition/LocationTestData.h"
+#include "common/LocationTestData.h"
 
 using veskl::ConnectionInfoEntry;
 using veskl::LocationDefinition;

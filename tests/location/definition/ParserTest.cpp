@@ -10,7 +10,7 @@
 #include "common/VeskFailure.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SpConfigParser.h"
-#include "location/definition/LocationTestData.h"
+#include "common/LocationTestData.h"
 
 using veskl::SpConfigParser;
 using veskl::VeskException;
