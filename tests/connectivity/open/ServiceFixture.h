@@ -31,7 +31,9 @@ int idThrownBy(Call call) {
 
 class ServiceTest : public ::testing::Test {
  protected:
-  explicit ServiceTest(const std::string& connect = "", const std::string& base = "") : root(base, connect) {}
+  explicit ServiceTest(const std::string& connect = "", const std::string& base = "") : root(base, connect) {
+    root.settleProvider();
+  }
 
   // The provider's local copy, read as it stands.
   void provide(const std::vector<std::string>& entries, bool httpsSupported = false,
@@ -39,7 +41,11 @@ class ServiceTest : public ::testing::Test {
     root.write("conn/serviceProvider" + provider + "LocationDefinition.xml",
                providerXml(entries, provider, httpsSupported));
   }
-  void writeConnect(const std::string& content) const { root.writeConnect(content); }
+  // The provider's file stays current.
+  void writeConnect(const std::string& content) const {
+    root.writeConnect(content);
+    root.settleProvider();
+  }
 
   RootDataDir root;
 };
