@@ -27,6 +27,12 @@ class DownloadTest : public vesktest::UpdaterTest {
  protected:
   // A body long enough that the first request sees only its start.
   static std::string longText(const std::string& tag) { return providerText(tag) + std::string(4096, ' ') + "\n"; }
+  // An error answer whose page would pass as a provider file.
+  static PeerResponse errorPage() {
+    PeerResponse answer = file(longText("error page"));
+    answer.status = 503;
+    return answer;
+  }
   static PeerResponse cutShort() {
     PeerResponse answer = file(longText("new"));
     answer.cutAfter = 2000;
@@ -49,7 +55,7 @@ TEST_F(DownloadTest, WhatEachAnswerLeavesOnDisk) {
       {"not modified", {file(longText("new"), vesktest::SERVER_TIME)}, CURRENT},
       {"server error", {status(500)}, FAILED},
       {"body cut short", {cutShort()}, FAILED},
-      {"the second request fails", {file(longText("new")), status(500)}, FAILED},
+      {"the second request fails", {file(longText("new")), errorPage()}, FAILED},
       {"five redirects", {status(302, {{"Location", "SELF"}})}, FAILED},
       {"proxy authentication", {status(407)}, FAILED},
       {"request time-out", {status(408)}, FAILED},
