@@ -96,8 +96,8 @@ int main() {
 
   const auto update = [&](const std::string& path) {
     // A first update each time: the marker asks for one, and no If-Modified-Since is sent.
-    root.writeConnect("_Dravik.SP_LOCATION_DEFINITION_FILE = spDravik.xml\n_Dravik.SP_LOCATION_URL = " +
-                      server.url(path) + "\n");
+    root.writeConnect(
+        "_Dravik.SP_LOCATION_DEFINITION_FILE = spDravik.xml\n_Dravik.SP_LOCATION_URL = " + server.url(path) + "\n");
     const Clock::time_point start = Clock::now();
     veskl::ServiceProviderUpdater updater("");
     updater.updateIfRequired(false);
@@ -110,9 +110,8 @@ int main() {
     return seconds(start);
   };
   const std::string curlPlain = "curl -s -f -o " + scratch + ".xml " + server.url("/sp.xml");
-  const std::string curlGzip =
-      "curl -s -f -o " + scratch + ".gzip " + server.url("/sp.gzip") + " && gzip -dc " + scratch + ".gzip > " + scratch +
-      ".xml";
+  const std::string curlGzip = "curl -s -f -o " + scratch + ".gzip " + server.url("/sp.gzip") + " && gzip -dc " +
+                               scratch + ".gzip > " + scratch + ".xml";
 
   // The location definition's share of an update, each step reading the whole file: the
   // regeneration of the local copy and the lookup of the file's own SP_Config_1 entry.
@@ -148,8 +147,8 @@ int main() {
   report("gzip", libraryGzip, referenceGzip);
   std::printf("server alone (curl -o /dev/null of the plain file): min %.3f s median %.3f s, %.0f MB/s\n",
               serverOnly.min(), serverOnly.median(), plainSize / serverOnly.min() / 1e6);
-  std::printf("location definition work alone (regeneration and lookup): min %.3f s median %.3f s\n", regeneration.min(),
-              regeneration.median());
+  std::printf("location definition work alone (regeneration and lookup): min %.3f s median %.3f s\n",
+              regeneration.min(), regeneration.median());
   Series downloadPlain, downloadGzip;
   for (int i = 0; i < REPETITIONS; ++i) {
     downloadPlain.times.push_back(libraryPlain.times[i] - regeneration.times[i]);
@@ -157,8 +156,9 @@ int main() {
   }
   report("plain without that work:", downloadPlain, referencePlain);
   report("gzip without that work:", downloadGzip, referenceGzip);
-  std::printf("peak resident memory above the resident size before: update %ld kB, location definition work alone %ld kB "
-              "(the file is %zu kB)\n",
-              updatePeak, regenerationPeak, plainSize / 1024);
+  std::printf(
+      "peak resident memory above the resident size before: update %ld kB, location definition work alone %ld kB "
+      "(the file is %zu kB)\n",
+      updatePeak, regenerationPeak, plainSize / 1024);
   return 0;
 }

@@ -239,8 +239,7 @@ std::vector<std::string> ConnectivityService::getServiceDestinationAliasList(
       failParameter(METHOD, VeskMessage::ConnNullParameter, "serviceDestinationAliasPrefix");
     result = LocationDefinition(serviceProvider, true).getServiceDestinationAliasList(serviceDestinationAliasPrefix);
     if (result.empty()) {
-      VESK_TRACE(INFO, CLASSNAME, METHOD, "No aliases returned - attempt to update the service provider file",
-                 nullptr);
+      VESK_TRACE(INFO, CLASSNAME, METHOD, "No aliases returned - attempt to update the service provider file", nullptr);
       ServiceProviderUpdater::getServiceProviderUpdater(serviceProvider)->updateIfRequired(true);
       // A new object reads the file again, so a file replaced by the update is seen.
       result = LocationDefinition(serviceProvider, true).getServiceDestinationAliasList(serviceDestinationAliasPrefix);

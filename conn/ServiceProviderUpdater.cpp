@@ -111,8 +111,7 @@ void ServiceProviderUpdater::updateConfig() {
   try {
     Guard sync(&Config::SYNCOBJ);
     config.load(Config::CONNECT, true, true);
-    const std::string marker =
-        lastUpdateTime > 0 ? std::to_string(lastUpdateTime) + "000" : getInProgress() + "000";
+    const std::string marker = lastUpdateTime > 0 ? std::to_string(lastUpdateTime) + "000" : getInProgress() + "000";
     config.setProperty(serviceProvider, Config::SP_UPDATE_INIT, marker);
     if (locationUrlChanged) config.setProperty(serviceProvider, locationUrlKey, locationUrl.toString());
     config.store(true);
@@ -145,9 +144,9 @@ void ServiceProviderUpdater::updateIfRequired(bool force) {
     connectivityDir = config.getProperty(Config::CONNECTIVITY_CONFIG_DIR);
     if (connectivityDir.empty()) {
       VESK_TRACE(SEVERE, CLASSNAME, METHOD, REQUIRED_MISSING + Config::CONNECTIVITY_CONFIG_DIR, nullptr);
-      throwVeskException(CLASSNAME, METHOD, VeskMessage::CmnNoConnectivityConfigDirectory,
-                         VeskMessage::getString(VeskMessage::CmnNoConnectivityConfigDirectory) +
-                             Config::CONNECTIVITY_CONFIG_DIR);
+      throwVeskException(
+          CLASSNAME, METHOD, VeskMessage::CmnNoConnectivityConfigDirectory,
+          VeskMessage::getString(VeskMessage::CmnNoConnectivityConfigDirectory) + Config::CONNECTIVITY_CONFIG_DIR);
     }
     eliminateSlash(&connectivityDir);
     connectivityDir += "/";
@@ -155,9 +154,9 @@ void ServiceProviderUpdater::updateIfRequired(bool force) {
     const std::string fileName = config.getProperty(serviceProvider, Config::SP_LOCATION_DEFINITION_FILE);
     if (fileName.empty()) {
       VESK_TRACE(SEVERE, CLASSNAME, METHOD, REQUIRED_MISSING + Config::SP_LOCATION_DEFINITION_FILE, nullptr);
-      throw VeskException(VeskMessage::ConnRequiredPropertyNotFound,
-                          VeskMessage::getString(VeskMessage::ConnRequiredPropertyNotFound) +
-                              Config::SP_LOCATION_DEFINITION_FILE);
+      throw VeskException(
+          VeskMessage::ConnRequiredPropertyNotFound,
+          VeskMessage::getString(VeskMessage::ConnRequiredPropertyNotFound) + Config::SP_LOCATION_DEFINITION_FILE);
     }
     spFilePath = connectivityDir + fileName;
 

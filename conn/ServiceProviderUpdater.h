@@ -72,6 +72,7 @@ class VESK_EXPORT ServiceProviderUpdater {
   // leave for the next location; cleans up and absorbs the others.
   void run();
 
+  // The state the last operation left; read by the thread that ran it.
   std::string getServiceProvider() const { return serviceProvider; }
   URL getLocationUrl() const { return locationUrl; }
   std::string getLocationUrlKey() const { return locationUrlKey; }

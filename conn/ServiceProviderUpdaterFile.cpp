@@ -126,8 +126,7 @@ std::unique_ptr<ServiceProviderUpdater::Fetched> ServiceProviderUpdater::downloa
     fileSettled = fileSettled || current;
     // Redirects or failures used up every attempt: nothing is known about the file.
     if (!result && !current)
-      throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError,
-                         "downloadSPFile( )");
+      throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, "downloadSPFile( )");
   });
   VESK_EXIT(CLASSNAME, METHOD);
   return result;
@@ -200,7 +199,8 @@ void ServiceProviderUpdater::followRedirect(const ConnectivityPath& path, HttpUR
     return;
   }
   const URL target(location);
-  const bool allowed = isHttps(target) ? true : stringEqualsIgnoreCase(target.getProtocol(), HTTP) && !isHttps(locationUrl);
+  const bool allowed =
+      isHttps(target) ? true : stringEqualsIgnoreCase(target.getProtocol(), HTTP) && !isHttps(locationUrl);
   if (!allowed)
     throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigPermanentError,
                        "Redirect refused: " + location);
@@ -223,7 +223,8 @@ std::unique_ptr<ServiceProviderUpdater::Fetched> ServiceProviderUpdater::httpDow
     throw VeskException(VeskMessage::CmnDownloadFileError, "write failed");
   const long status = connection.getResponseCode();
   if (status != 200)
-    throw VeskException(VeskMessage::CmnDownloadFileError, "HTTP status " + std::to_string(status) + " on the download");
+    throw VeskException(VeskMessage::CmnDownloadFileError,
+                        "HTTP status " + std::to_string(status) + " on the download");
   if (file.finish() != 0) throw VeskException(VeskMessage::CmnDownloadFileError, "write failed");
   // The time of the body that arrived, kept aside until the file is in place.
   fetched->lastModified = connection.getLastModified();
@@ -323,8 +324,7 @@ bool ServiceProviderUpdater::replaceUnderLocks(LocationDefinition& fresh, FileRe
 bool ServiceProviderUpdater::replaceSPFile(FileReplacement& file) {
   static const std::string METHOD = "replaceSPFile()";
   const std::string backup = stem() + "bak";
-  if (std::remove(backup.c_str()) == 0)
-    VESK_TRACE(INFO, CLASSNAME, METHOD, "DELETING BACKUP FILE " + backup, nullptr);
+  if (std::remove(backup.c_str()) == 0) VESK_TRACE(INFO, CLASSNAME, METHOD, "DELETING BACKUP FILE " + backup, nullptr);
   // A link: the provider file stays in place until the rename below replaces it.
   if (file.keepBackup(backup)) VESK_TRACE(INFO, CLASSNAME, METHOD, "DELETING CURRENT FILE " + spFilePath, nullptr);
   if (file.commit() != 0) return false;

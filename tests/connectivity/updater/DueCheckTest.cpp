@@ -30,7 +30,7 @@ class DueCheckTest : public vesktest::UpdaterTest {
 TEST_F(DueCheckTest, EveryRowOfTheDecision) {
   struct Row {
     const char* name;
-    std::optional<std::string> marker;    // none: the key is absent (the default provider's "NO")
+    std::optional<std::string> marker;  // none: the key is absent (the default provider's "NO")
     bool file;
     long age;                             // seconds before now
     std::optional<std::string> interval;  // none: absent (30 for the default provider)

@@ -89,7 +89,8 @@ TEST_F(InstallTest, ADamagedGzipFileIsNeverInstalled) {
                         "updateIfRequired()")
         << c.name;
     EXPECT_FALSE(
-        log.textsStartingWith("vesk:[SEVERE] exception:Conn.ServiceProviderConfigTemporaryError: gzread failed!").empty())
+        log.textsStartingWith("vesk:[SEVERE] exception:Conn.ServiceProviderConfigTemporaryError: gzread failed!")
+            .empty())
         << c.name;
     EXPECT_EQ(provider(), providerText("old")) << c.name;
     EXPECT_EQ(marker(), RECORDED) << c.name;

@@ -29,7 +29,9 @@ class LocationWalkTest : public vesktest::UpdaterTest {
     configure(line(Config::SP_UPDATE_INIT, "NO") + lines);
     writeProvider(providerText("old"));
   }
-  std::string key(int index) const { return index == 0 ? Config::SP_LOCATION_URL : Config::SP_LOCATION_URL + "_" + std::to_string(index); }
+  std::string key(int index) const {
+    return index == 0 ? Config::SP_LOCATION_URL : Config::SP_LOCATION_URL + "_" + std::to_string(index);
+  }
   // The local copy the fallback reads, listing entries.
   void localCopyWith(const std::vector<std::string>& entries) const {
     root.write("conn/serviceProviderDravikLocationDefinition.xml", vesktest::providerXml(entries));
@@ -51,14 +53,26 @@ TEST_F(LocationWalkTest, GapsDoNotEndTheListAndFailuresMoveOn) {
   };
   const Case cases[] = {
       {"only the key with 3", {{3, "/ok"}}, {"/ok", "/ok"}, 0, "SP_LOCATION_URL_3"},
-      {"permanent error, then the next key", {{0, "/error"}, {1, "/ok"}}, {"/error", "/ok", "/ok"}, 0,
+      {"permanent error, then the next key",
+       {{0, "/error"}, {1, "/ok"}},
+       {"/error", "/ok", "/ok"},
+       0,
        "SP_LOCATION_URL_1"},
-      {"temporary error, a gap, then the last key", {{0, "/denied"}, {9, "/ok"}}, {"/denied", "/ok", "/ok"}, 0,
+      {"temporary error, a gap, then the last key",
+       {{0, "/denied"}, {9, "/ok"}},
+       {"/denied", "/ok", "/ok"},
+       0,
        "SP_LOCATION_URL_9"},
-      {"every location fails", {{2, "/error"}, {5, "/denied"}}, {"/error", "/denied"},
-       VeskMessage::ConnServiceProviderConfigTemporaryError, "SP_LOCATION_URL_9"},
-      {"an invalid location stops the walk", {{0, "/error"}, {1, "no scheme"}, {2, "/ok"}}, {"/error"},
-       VeskMessage::ConnInvalidURL, "SP_LOCATION_URL_1"},
+      {"every location fails",
+       {{2, "/error"}, {5, "/denied"}},
+       {"/error", "/denied"},
+       VeskMessage::ConnServiceProviderConfigTemporaryError,
+       "SP_LOCATION_URL_9"},
+      {"an invalid location stops the walk",
+       {{0, "/error"}, {1, "no scheme"}, {2, "/ok"}},
+       {"/error"},
+       VeskMessage::ConnInvalidURL,
+       "SP_LOCATION_URL_1"},
   };
   for (const Case& c : cases) {
     std::string lines;
@@ -139,7 +153,11 @@ TEST_F(LocationWalkTest, AnnouncedLocationsAreAdoptedUnlessTheLocationIsAnAddres
   };
   const std::string byName = "http://localhost:" + port + "/sp.xml";
   const Case cases[] = {
-      {"a host name moves to the announced https location", byName, "127.0.0.1", announcedPort, {"http", "HTTPS"},
+      {"a host name moves to the announced https location",
+       byName,
+       "127.0.0.1",
+       announcedPort,
+       {"http", "HTTPS"},
        "https://127.0.0.1:" + announcedPort + "/sp.xml"},
       {"http only", byName, "127.0.0.1", announcedPort, {"http"}, "http://127.0.0.1:" + announcedPort + "/sp.xml"},
       {"an address stays", server.url("/sp.xml"), "localhost", announcedPort, {"http"}, server.url("/sp.xml")},

@@ -53,8 +53,8 @@ TEST_F(OpenUpdateTest, AFailedDueUpdateFailsTheOpen) {
   server.route("/sp.xml", status(500));
   configure(line(Config::SP_LOCATION_URL, server.url("/sp.xml")));
   writeProvider(providerText("old"));
-  EXPECT_VESK_FAILURE(ConnectivityService::openPath("", "Profile"), VeskMessage::ConnServiceProviderConfigTemporaryError,
-                      "updateIfRequired()");
+  EXPECT_VESK_FAILURE(ConnectivityService::openPath("", "Profile"),
+                      VeskMessage::ConnServiceProviderConfigTemporaryError, "updateIfRequired()");
 }
 
 TEST_F(OpenUpdateTest, AnEmptyAliasListAsksOnceForAnUpdate) {
