@@ -130,6 +130,26 @@ TEST_F(DueCheckTest, AnUpdateStartedByTheMarkerLeavesALiveMarkerWhenItFails) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(DueCheckTest, AFirstUpdateThatFailsQuietlyLeavesAnOldFileDue) {
+  // No path to the server: the failure is absorbed and the check recorded.
+  configure(line(Config::SP_LOCATION_URL, server.url("/sp.xml")) + "DIRECT_LAN_CONNECT_ENABLED = NO\n");
+  writeProvider(providerText("old"));
+  const long old = vesktest::now() - 400 * vesktest::DAY;
+  setProviderTime(old);
+  ServiceProviderUpdater updater("");
+  updater.updateIfRequired(false);
+  EXPECT_EQ(marker(), "1000");
+  EXPECT_EQ(providerTime(), old) << "the old file must not look fresh";
+  EXPECT_TRUE(server.requests().empty());
+
+  // The next check finds it due by age.
+  configure(line(Config::SP_LOCATION_URL, server.url("/sp.xml")) + line(Config::SP_UPDATE_INIT, "1000"));
+  vesktest::LogCapture log;
+  updater.updateIfRequired(false);
+  EXPECT_EQ(log.textsStartingWith(DUE), std::vector<std::string>{DUE + "true"});
+  EXPECT_EQ(provider(), providerText("new"));
+}
+
 TEST_F(DueCheckTest, InProgressMarkers) {
   ServiceProviderUpdater updater("");
   configure(line(Config::SP_UPDATE_INIT, "untouched"));
