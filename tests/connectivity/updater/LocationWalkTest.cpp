@@ -175,3 +175,17 @@ TEST_F(LocationWalkTest, AnnouncedLocationsAreAdoptedUnlessTheLocationIsAnAddres
     EXPECT_EQ(updater.getLocationUrl().toString(), c.storedAfter) << c.name;
   }
 }
+
+TEST_F(LocationWalkTest, AnAbsorbedFailureEndsTheWalkAsAnUpdate) {
+  server.route("/sp.xml", file(providerText("new")));
+  // The policy refuses the https location when its path is opened: that failure is cleaned up
+  // and recorded, and the location after it is not tried.
+  locations("SUPT_TRANSPORT_HTTPS = NO\n" + line(key(0), "https://127.0.0.1:1/sp.xml") +
+            line(key(1), server.url("/sp.xml")));
+  ServiceProviderUpdater updater("");
+  updater.updateIfRequired(false);
+  EXPECT_EQ(marker(), "1000");
+  EXPECT_EQ(provider(), providerText("old"));
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_EQ(updater.getLocationUrlKey(), "SP_LOCATION_URL");
+}
