@@ -1,7 +1,7 @@
 // Download and installation of a 50 MB provider file by the updater, plain and gzip, beside
 // "curl -o" (and "gzip -dc" for the compressed file) of the same files from the same loopback
-// server, interleaved and repeated; prints each side's minimum and median and their ratios, and
-// the growth of the process's peak memory over the runs.
+// server (bench_sendfile_server, one for each file), interleaved and repeated; prints each
+// side's minimum and median and their ratios, the server's own capacity, and the peak memory.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Holmrak/Log.h"
+#include "SendfileServerProcess.h"
 #include "cmn/Config.h"
 #include "common/GzipText.h"
-#include "common/HttpPeer.h"
 #include "common/LocationTestData.h"
 #include "common/PeerProcess.h"
 #include "common/RootDataDir.h"
@@ -79,25 +79,20 @@ void report(const char* name, const Series& library, const Series& reference) {
 int main() {
   Holmrak::Log::SetMinLogLevel(0);
   vesktest::RootDataDir root;
-  vesktest::HttpPeer server;
   std::string plain = providerFile();
-  vesktest::PeerResponse answer;
-  answer.chunkSize = 1 << 20;
-  answer.body = plain;
-  server.route("/sp.xml", answer);
-  answer.body = vesktest::gzipped(plain);
-  const std::size_t packedSize = answer.body.size();
-  server.route("/sp.gzip", answer);
+  root.write("served.xml", plain);
+  const std::string packed = vesktest::gzipped(plain);
+  root.write("served.gzip", packed);
   const std::size_t plainSize = plain.size();
-  std::printf("provider file %zu bytes, gzip %zu bytes\n", plainSize, packedSize);
-  // Only the server holds the files from here on.
-  answer = vesktest::PeerResponse();
+  std::printf("provider file %zu bytes, gzip %zu bytes\n", plainSize, packed.size());
+  // Only the servers hold the files from here on.
   std::string().swap(plain);
+  const SendfileServerProcess plainServer(root.file("served.xml"));
+  const SendfileServerProcess packedServer(root.file("served.gzip"));
 
-  const auto update = [&](const std::string& path) {
+  const auto update = [&](const std::string& url) {
     // A first update each time: the marker asks for one, and no If-Modified-Since is sent.
-    root.writeConnect(
-        "_Dravik.SP_LOCATION_DEFINITION_FILE = spDravik.xml\n_Dravik.SP_LOCATION_URL = " + server.url(path) + "\n");
+    root.writeConnect("_Dravik.SP_LOCATION_DEFINITION_FILE = spDravik.xml\n_Dravik.SP_LOCATION_URL = " + url + "\n");
     const Clock::time_point start = Clock::now();
     veskl::ServiceProviderUpdater updater("");
     updater.updateIfRequired(false);
@@ -109,9 +104,11 @@ int main() {
     if (vesktest::runProgram({"sh", "-c", line}) != 0) std::fprintf(stderr, "failed: %s\n", line.c_str());
     return seconds(start);
   };
-  const std::string curlPlain = "curl -s -f -o " + scratch + ".xml " + server.url("/sp.xml");
-  const std::string curlGzip = "curl -s -f -o " + scratch + ".gzip " + server.url("/sp.gzip") + " && gzip -dc " +
-                               scratch + ".gzip > " + scratch + ".xml";
+  const std::string plainUrl = plainServer.url("/sp.xml");
+  const std::string packedUrl = packedServer.url("/sp.gzip");
+  const std::string curlPlain = "curl -s -f -o " + scratch + ".xml " + plainUrl;
+  const std::string curlGzip =
+      "curl -s -f -o " + scratch + ".gzip " + packedUrl + " && gzip -dc " + scratch + ".gzip > " + scratch + ".xml";
 
   // The location definition's share of an update, each step reading the whole file: the
   // regeneration of the local copy and the lookup of the file's own SP_Config_1 entry.
@@ -131,17 +128,17 @@ int main() {
     return statusKilobytes("VmHWM") - before;
   };
 
-  update("/sp.xml");  // warms the page cache and the server
+  update(plainUrl);  // warms the page cache and the server
   const long regenerationPeak = peakOf(regenerate);
-  const long updatePeak = peakOf([&] { update("/sp.xml"); });
+  const long updatePeak = peakOf([&] { update(plainUrl); });
   Series libraryPlain, referencePlain, libraryGzip, referenceGzip, serverOnly, regeneration;
   for (int i = 0; i < REPETITIONS; ++i) {
     regeneration.times.push_back(regenerate());
-    libraryPlain.times.push_back(update("/sp.xml"));
+    libraryPlain.times.push_back(update(plainUrl));
     referencePlain.times.push_back(command(curlPlain));
-    libraryGzip.times.push_back(update("/sp.gzip"));
+    libraryGzip.times.push_back(update(packedUrl));
     referenceGzip.times.push_back(command(curlGzip));
-    serverOnly.times.push_back(command("curl -s -f -o /dev/null " + server.url("/sp.xml")));
+    serverOnly.times.push_back(command("curl -s -f -o /dev/null " + plainUrl));
   }
   report("plain", libraryPlain, referencePlain);
   report("gzip", libraryGzip, referenceGzip);
