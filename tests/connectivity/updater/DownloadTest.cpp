@@ -130,13 +130,14 @@ TEST_F(DownloadTest, NoNextCandidateEndsTheLocation) {
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
-TEST_F(DownloadTest, AFailedAttemptMovesToTheNextCandidatePath) {
+TEST_F(DownloadTest, TemporaryFailuresMoveToTheNextCandidatePathPermanentOnesDoNot) {
   const vesktest::TinyProxy proxy;
   server.routeSequence("/sp.xml", {status(408), file(longText("new"))});
-  configureDueByAge(server.url("/sp.xml"),
-                    "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = 127.0.0.1\n"
-                    "CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " +
-                        std::to_string(proxy.port()) + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PRIORITY_1 = 20\n");
+  const std::string proxyLines =
+      "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = 127.0.0.1\n"
+      "CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " +
+      std::to_string(proxy.port()) + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PRIORITY_1 = 20\n";
+  configureDueByAge(server.url("/sp.xml"), proxyLines);
   ServiceProviderUpdater updater("");
   updater.updateIfRequired(false);
   EXPECT_EQ(provider(), longText("new"));
@@ -145,6 +146,15 @@ TEST_F(DownloadTest, AFailedAttemptMovesToTheNextCandidatePath) {
   EXPECT_EQ(seen[0].header("Via"), "") << "the direct path first";
   EXPECT_NE(seen[1].header("Via").find("tinyproxy"), std::string::npos);
   EXPECT_NE(seen[2].header("Via").find("tinyproxy"), std::string::npos);
+
+  // A permanent error ends the location at once: the proxy is not tried.
+  server.route("/sp.xml", status(500));
+  server.clearRequests();
+  configureDueByAge(server.url("/sp.xml"), proxyLines);
+  EXPECT_VESK_FAILURE(updater.updateIfRequired(false), VeskMessage::ConnServiceProviderConfigTemporaryError,
+                      "updateIfRequired()");
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].header("Via"), "");
 }
 
 TEST_F(DownloadTest, Redirects) {
