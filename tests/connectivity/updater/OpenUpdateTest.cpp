@@ -111,3 +111,16 @@ TEST_F(OpenUpdateTest, AnOpenerWaitsForTheRunningUpdate) {
   }
   EXPECT_EQ(server.requests().size(), 2u) << "one update: the openers found the new file current";
 }
+
+TEST_F(OpenUpdateTest, EachProviderFileIsKeptByItsOwnUpdater) {
+  server.route("/dravik.xml", file(fresh()));
+  server.route("/acme.xml", file(vesktest::providerXml(
+                                {entryXml("US", "", "Profile", "127.0.0.1", "9090", {"http"}, "/acme")}, "Acme")));
+  configure(line(Config::SP_LOCATION_URL, server.url("/dravik.xml")) + "_Acme." + Config::SP_LOCATION_DEFINITION_FILE +
+            " = spAcme.xml\n_Acme." + Config::SP_LOCATION_URL + " = " + server.url("/acme.xml") + "\n");
+  EXPECT_EQ(ConnectivityService::openPath("", "Profile").getURL().toString(), "http://127.0.0.1:8080/fresh");
+  EXPECT_EQ(ConnectivityService::openPath("Acme", "Profile").getURL().toString(), "http://127.0.0.1:9090/acme");
+  EXPECT_EQ(targets(), (std::vector<std::string>{"/dravik.xml", "/dravik.xml", "/acme.xml", "/acme.xml"}));
+  EXPECT_EQ(veskl::Config(Config::CONNECT).getProperty("Acme", Config::SP_UPDATE_INIT),
+            std::to_string(vesktest::SERVER_TIME + 100) + "000");
+}
