@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 
 namespace veskl {
 
-class FileLock;
+class FileLockHold;
 
 class Config {
  public:
@@ -163,6 +164,9 @@ class Config {
  private:
   std::string scopedKey(const std::string& sp, const std::string& key);
   void writeDefaults(Properties& set, const std::string& file);
+  static FileLockHold takeHold(const std::string& path, bool exclusive, bool wait);
+  void keepHold(FileLockHold taken, bool exclusive);
+  bool holdsExclusiveLock() const;
   void releaseHold(bool exclusive, const std::string& methodName);
   void forgetHold() noexcept;
   static void enableWsTrace();
@@ -175,8 +179,8 @@ class Config {
   std::string fileName;
   std::string filePath;
   Properties props;
-  FileLock* fileLock = nullptr;
-  bool lockedExclusive = false;
+  // Null while this object holds no file lock.
+  std::unique_ptr<FileLockHold> hold;
 };
 
 }  // namespace veskl

@@ -1,5 +1,7 @@
 #include "cmn/SystemContextMessageBundle.h"
 
+#include "cmn/internal/MessageTable.h"
+
 namespace veskl {
 
 const std::vector<std::pair<std::string, std::string>> SystemContextMessageBundle::contents = {
@@ -16,9 +18,8 @@ const std::vector<std::pair<std::string, std::string>> SystemContextMessageBundl
 };
 
 std::string SystemContextMessageBundle::getMessageResource(const std::string& id) {
-  for (const auto& row : contents)
-    if (row.first == id) return row.second;
-  return "";
+  static const std::string NONE;
+  return findMessage(contents, id, NONE);
 }
 
 }  // namespace veskl

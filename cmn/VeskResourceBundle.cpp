@@ -1,5 +1,7 @@
 #include "cmn/VeskResourceBundle.h"
 
+#include "cmn/internal/MessageTable.h"
+
 namespace veskl {
 
 VeskResourceBundle VeskResourceBundle::instance;
@@ -83,9 +85,7 @@ const std::vector<std::pair<std::string, std::string>> VeskResourceBundle::conte
 VeskResourceBundle* VeskResourceBundle::getBundle() { return &instance; }
 
 std::string VeskResourceBundle::getString(const std::string& key) {
-  for (const auto& row : contents)
-    if (row.first == key) return row.second;
-  return key;
+  return findMessage(contents, key, key);
 }
 
 }  // namespace veskl

@@ -10,6 +10,7 @@
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskSoapUtil.h"
+#include "cmn/internal/SoapContext.h"
 #include "common/RootDataDir.h"
 #include "common/TempDir.h"
 
@@ -289,10 +290,10 @@ TEST(SoapReaders, ExtractFaultOfAbsentParts) {
 
 TEST(SoapReaders, TransactionIdOfTheContextsHeader) {
   EXPECT_EQ(veskl::getTransactionID(nullptr), "");
-  std::unique_ptr<soap, void (*)(soap*)> context(soap_new(), [](soap* s) { soap_free(s); });
+  const veskl::SoapContext context;
   EXPECT_EQ(veskl::getTransactionID(context.get()), "");
   SOAP_ENV__Header envelopeHeader;
-  context->header = &envelopeHeader;
+  context.get()->header = &envelopeHeader;
   EXPECT_EQ(veskl::getTransactionID(context.get()), "");
   protocol__Header header;
   envelopeHeader.protocol__Header_ = &header;
@@ -300,7 +301,7 @@ TEST(SoapReaders, TransactionIdOfTheContextsHeader) {
   std::string id = "T-42";
   header.transactionId = &id;
   EXPECT_EQ(veskl::getTransactionID(context.get()), "T-42");
-  context->header = nullptr;
+  context.get()->header = nullptr;
 }
 
 TEST(SoapReaders, StateTexts) {
