@@ -1,0 +1,47 @@
+// A root data directory with a provider's local location definition file, for the tests of
+// opening paths, their transports and their destinations.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cmn/VeskException.h"
+#include "common/LocationTestData.h"
+#include "common/RootDataDir.h"
+
+namespace vesktest {
+
+inline int idOf(const veskl::VeskException& e) { return e.getVeskMessage().getIdAsInt(); }
+
+// The id of what the call throws; 0 when it returns. Anything but a VeskException fails the test.
+template <typename Call>
+int idThrownBy(Call call) {
+  try {
+    call();
+  } catch (const veskl::VeskException& e) {
+    return idOf(e);
+  } catch (...) {
+    ADD_FAILURE() << "an exception other than VeskException";
+    return -1;
+  }
+  return 0;
+}
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  explicit ServiceTest(const std::string& connect = "", const std::string& base = "") : root(base, connect) {}
+
+  // The provider's local copy, read as it stands.
+  void provide(const std::vector<std::string>& entries, bool httpsSupported = false,
+               const std::string& provider = "Dravik") const {
+    root.write("conn/serviceProvider" + provider + "LocationDefinition.xml",
+               providerXml(entries, provider, httpsSupported));
+  }
+  void writeConnect(const std::string& content) const { root.writeConnect(content); }
+
+  RootDataDir root;
+};
+
+}  // namespace vesktest
