@@ -42,12 +42,12 @@ TEST_F(PackageDownloadTest, StatusTable) {
   const Case cases[] = {
       {"404", answer(404), VeskMessage::CmnDownloadFileError, resource("httpFileNotFound"), 1},
       {"500", answer(500), VeskMessage::CmnDownloadServerError, resource("httpServerError"), 1},
-      {"403", answer(403), VeskMessage::CmnDownloadFailed, http + " 403", 1},
-      {"303", answer(303, {{"Location", "/else"}}), VeskMessage::CmnDownloadFailed, http + " 303", 1},
-      {"503", answer(503), VeskMessage::CmnDownloadFailed, http + " 503", 1},
+      {"403", answer(403), VeskMessage::CmnDownloadFailed, http + "403", 1},
+      {"303", answer(303, {{"Location", "/else"}}), VeskMessage::CmnDownloadFailed, http + "303", 1},
+      {"503", answer(503), VeskMessage::CmnDownloadFailed, http + "503", 1},
       {"302 without Location", answer(302), VeskMessage::CmnDownloadServerError, resource("nullRedirect"), 1},
-      {"407 every time", answer(407), VeskMessage::CmnDownloadAuthenticationError, http + " 407", 3},
-      {"408 every time", answer(408), VeskMessage::CmnDownloadServerUnavailable, http + " 408", 3},
+      {"407 every time", answer(407), VeskMessage::CmnDownloadAuthenticationError, http + "407", 3},
+      {"408 every time", answer(408), VeskMessage::CmnDownloadServerUnavailable, http + "408", 3},
       {"302 to itself", answer(302, {{"Location", "/pkg/loop.bin"}}), 0, afterLoop, 3},
   };
   for (const Case& c : cases) {

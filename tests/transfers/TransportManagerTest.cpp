@@ -61,7 +61,7 @@ TEST_F(TransportManagerTest, RequestChecksKeepTheTextOfTheLastFailedRule) {
   const std::vector<DownloadPackage*> firstAndThirdWithout = {&noDirectory, valid[0], &third};
   const DownloadCriteria badTime(0, -1);
   const DownloadCriteria bothBad(-5, -5);
-  const std::string blanks = "  ";
+  const std::string blank = " ";  // the resource texts end in a blank of their own
   struct Case {
     const char* name;
     std::vector<DownloadPackage*> packages;
@@ -73,9 +73,9 @@ TEST_F(TransportManagerTest, RequestChecksKeepTheTextOfTheLastFailedRule) {
   const Case cases[] = {
       {"empty list, no location", {}, nullptr, "", &path, "dp (0)"},
       {"empty list with a location", {}, nullptr, "/tmp", &path, "dp (null)"},
-      {"null path, then a bad time", valid, &badTime, "", nullptr, resource("maxTimeNotValid") + blanks + "-1"},
+      {"null path, then a bad time", valid, &badTime, "", nullptr, resource("maxTimeNotValid") + blank + "-1"},
       {"null path", valid, nullptr, "", nullptr, "cPath (null)"},
-      {"both limits bad", valid, &bothBad, "", &path, resource("maxSizeNotValid") + blanks + "-5"},
+      {"both limits bad", valid, &bothBad, "", &path, resource("maxSizeNotValid") + blank + "-5"},
       {"first and third without directory", firstAndThirdWithout, nullptr, "", &path, "dp[0] (null)"},
       {"a common location accepts them", firstAndThirdWithout, nullptr, "/tmp", &path, ""},
       {"a null record", {valid[0], nullptr}, nullptr, "/tmp", &path, "dp[1] (null)"},
