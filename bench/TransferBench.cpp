@@ -5,9 +5,10 @@
 // measured first. Then the time of the per-package set-up (connectivity path, property
 // loads) alone and from five threads at once, and the peak memory of a 1 GiB package.
 //
-//   bench_TransferBench [repeats]        (files go to /dev/shm)
+//   bench_TransferBench [repeats [small|large]]        (files go to /dev/shm)
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -38,7 +39,6 @@
 #include "common/RootDataDir.h"
 #include "conn/ConnectivityPath.h"
 #include "conn/ConnectivityService.h"
-#include "conn/HttpConnect.h"
 #include "conn/URL.h"
 
 namespace {
@@ -51,9 +51,9 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 constexpr std::size_t SEND_BLOCK = 1 << 20;
 
-bool sendAll(int fd, const char* data, std::size_t size) {
+bool sendAll(int fd, const char* data, std::size_t size, int flags = 0) {
   while (size > 0) {
-    const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+    const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL | flags);
     if (sent <= 0) return false;
     data += sent;
     size -= static_cast<std::size_t>(sent);
@@ -80,7 +80,8 @@ void serveConnection(int fd, const std::vector<char>* block) {
     const long long size = at == std::string::npos ? 0 : std::atoll(request.c_str() + at + 6);
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                              std::to_string(size) + "\r\n\r\n";
-    bool ok = sendAll(fd, head.data(), head.size());
+    // The head goes out with the first body bytes.
+    bool ok = sendAll(fd, head.data(), head.size(), size > 0 ? MSG_MORE : 0);
     for (long long left = size; ok && left > 0;) {
       const std::size_t piece = static_cast<std::size_t>(std::min<long long>(left, SEND_BLOCK));
       ok = sendAll(fd, block->data(), piece);
@@ -101,7 +102,10 @@ void serveConnection(int fd, const std::vector<char>* block) {
   }();
   for (;;) {
     const int fd = ::accept(listener, nullptr, nullptr);
-    if (fd >= 0) std::thread(serveConnection, fd, &block).detach();
+    if (fd < 0) continue;
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    std::thread(serveConnection, fd, &block).detach();
   }
 }
 
@@ -165,6 +169,7 @@ double serverCapacity(const Server& server, int clients, long long size) {
 
 struct Scenario {
   const char* name;
+  std::string kind;
   int files;
   long long size;
 };
@@ -172,7 +177,6 @@ struct Scenario {
 class Bench {
  public:
   Bench() : root_(""), shm_("/dev/shm/vesk-transfer-bench-" + std::to_string(getpid())) {
-    Holmrak::Log::SetMinLogLevel(0);
     root_.write("conn/serviceProviderDravikLocationDefinition.xml",
                 vesktest::providerXml(
                     {vesktest::entryXml("US", "", "Update_Order", "127.0.0.1", std::to_string(server_.port), {"http"})}));
@@ -265,37 +269,37 @@ void compare(const Bench& bench, const Scenario& s, int workers, int repeats) {
   std::fflush(stdout);
 }
 
-// Per-package set-up alone: the connectivity set-up of one attempt and the property load of a
-// package, from one thread and from five at once on one transport.
+// Per-package work alone, from one thread and from five at once, each thread on a path of its
+// own: the pieces of one attempt's set-up, a property load, a first request.
 void setupCost(const Bench& bench) {
-  bench.setWorkers(5);
-  veskl::DownloadPackage package;
-  package.setDownloadURL(bench.server().url(1, "one"));
-  package.setSize(1);
-  const veskl::ConnectivityPath path = bench.openPath();
-  veskl::HTTPTransport transport({&package}, nullptr, bench.freshDirectory("setup"), &path);
-  const std::string url = package.getDownloadURL();
-  const auto perCall = [](int threads, int calls, const std::function<void()>& call) {
+  const std::string url = bench.server().url(1, "one");
+  const veskl::ConnectivityPath opened = bench.openPath();
+  const auto perCall = [&opened](int threads, int calls, const std::function<void(veskl::ConnectivityPath&)>& call) {
+    std::vector<veskl::ConnectivityPath> paths(static_cast<std::size_t>(threads), opened);
     const auto start = Clock::now();
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
-      workers.emplace_back([&] {
-        for (int i = 0; i < calls; ++i) call();
+      workers.emplace_back([&, t] {
+        for (int i = 0; i < calls; ++i) call(paths[t]);
       });
     for (auto& worker : workers) worker.join();
     return secondsSince(start) / (static_cast<double>(threads) * calls) * 1e6;
   };
-  const auto setup = [&] { veskl::HttpConnect connect = transport.connectivitySetup(url); };
-  const auto load = [] { veskl::Config base(veskl::Config::BASE); };
-  const auto firstRequest = [&] {
+  const auto addDestination = [&url](veskl::ConnectivityPath& path) { path.addDestination(veskl::URL(url)); };
+  const auto prepareWithText = [&url](veskl::ConnectivityPath& path) { path.prepareHttpTransport(url); };
+  const auto prepareCurrent = [](veskl::ConnectivityPath& path) { path.prepareHttpTransport(""); };
+  const auto load = [](veskl::ConnectivityPath&) { veskl::Config base(veskl::Config::BASE); };
+  const auto firstRequest = [&url](veskl::ConnectivityPath&) {
     veskl::HttpURLConnection connection(url, false, "", false, "", 0, "", "");
     connection.getResponseCode();
   };
-  for (int threads : {1, 5}) {
-    std::printf("per-package work, %d thread(s): connectivity set-up %8.1f us, base property load %6.1f us, "
-                "first request %6.1f us (wall time per call)\n",
-                threads, perCall(threads, 200, setup), perCall(threads, 400, load), perCall(threads, 200, firstRequest));
-  }
+  std::printf("per-package work in microseconds of wall time per call (a call from 5 threads that takes\n"
+              "as long as from 1 is serialised):\n");
+  for (int threads : {1, 5})
+    std::printf("  %d thread(s): addDestination %6.1f, prepareHttpTransport(url) %6.1f, prepareHttpTransport(\"\") "
+                "%6.1f, base property load %6.1f, first request %6.1f\n",
+                threads, perCall(threads, 200, addDestination), perCall(threads, 200, prepareWithText),
+                perCall(threads, 200, prepareCurrent), perCall(threads, 400, load), perCall(threads, 200, firstRequest));
   std::fflush(stdout);
 }
 
@@ -328,13 +332,18 @@ void peakMemory(const Bench& bench, long long size) {
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  Holmrak::Log::SetMinLogLevel(0);
   Bench bench;
   for (int clients : {1, 5})
     std::printf("server capacity, %d reader(s) of 1 GiB each: %.0f MiB/s\n", clients,
                 serverCapacity(bench.server(), clients, 1LL << 30) / (1 << 20));
-  const Scenario scenarios[] = {{"10 x 100 MiB", 10, 100LL << 20}, {"500 x 16 KiB", 500, 16LL << 10}};
+  const Scenario scenarios[] = {{"10 x 100 MiB", "large", 10, 100LL << 20},
+                                {"500 x 16 KiB", "small", 500, 16LL << 10}};
+  const std::string only = argc > 2 ? argv[2] : "";
   for (const Scenario& s : scenarios)
-    for (int workers : {1, 3, 5}) compare(bench, s, workers, repeats);
+    if (only.empty() || s.kind == only)
+      for (int workers : {1, 3, 5}) compare(bench, s, workers, repeats);
+  if (!only.empty() && only != "setup") return 0;
   setupCost(bench);
   peakMemory(bench, 1LL << 30);
   return 0;

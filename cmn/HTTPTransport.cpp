@@ -221,10 +221,11 @@ void* downloadPackageThread(void* context) {
   HTTPTransport* transport = work->transport;
   VESK_ENTRY(HTTPTransport::CLASS, METHOD);
   const int total = static_cast<int>(transport->downloadPackages_.size());
+  HTTPTransport::OwnPath ownPath;
   try {
     for (int k = work->index; k < total && !transport->stopped_; k += work->count) {
       if (transport->location_.empty()) transport->checkPath(transport->downloadPackages_[k]->getDownloadPathname());
-      transport->downloadFile(k);
+      transport->downloadFile(k, &ownPath);
     }
   } catch (const VeskException& e) {
     work->error = e;
@@ -264,12 +265,24 @@ void HTTPTransport::checkPath(std::string dir) {
   VESK_EXIT(CLASS, METHOD);
 }
 
-HttpConnect HTTPTransport::connectivitySetup(std::string url) {
+HttpConnect HTTPTransport::connectivitySetup(std::string url) { return connectivitySetup(url, nullptr); }
+
+HttpConnect HTTPTransport::connectivitySetup(const std::string& url, OwnPath* ownPath) {
   static const std::string METHOD = "connectivitySetup";
   VESK_ENTRY(CLASS, METHOD);
-  const Guard guard(&pathLock_);
+  ConnectivityPath* path = path_.get();
+  LockWrapper* lock = &pathLock_;
+  if (ownPath != nullptr) {
+    if (!*ownPath) {
+      const Guard guard(&pathLock_);
+      ownPath->emplace(*path_);
+    }
+    path = &**ownPath;
+    lock = nullptr;
+  }
+  const Guard guard(lock);
   try {
-    path_->addDestination(URL(url));
+    path->addDestination(URL(url));
   } catch (const VeskException& e) {
     VESK_TRACE(WARNING, CLASS, METHOD, "Exception on addDestination", &e);
     VESK_TRACE(SEVERE, CLASS, METHOD, std::string(), &e);
@@ -280,9 +293,10 @@ HttpConnect HTTPTransport::connectivitySetup(std::string url) {
     stopped_ = true;
     throwVeskException(CLASS, METHOD, VeskMessage::CmnDownloadFailed, std::string());
   }
-  const std::string current = path_->getURL().toString();
-  VESK_TRACE(INFO, CLASS, METHOD, "Calling prepareHttpTransport with URL: " + current, nullptr);
-  HttpConnect connect = path_->prepareHttpTransport(current);
+  VESK_TRACE(INFO, CLASS, METHOD, "Calling prepareHttpTransport with URL: " + path->getURL().toString(), nullptr);
+  // The current destination, just resolved by addDestination: handing its URL text back would
+  // parse the provider file and resolve the host once more for every attempt.
+  HttpConnect connect = path->prepareHttpTransport(std::string());
   VESK_EXIT(CLASS, METHOD);
   return connect;
 }
@@ -297,18 +311,22 @@ std::string HTTPTransport::targetDirectory(int index) const {
   return location_.empty() ? downloadPackages_[index]->getDownloadPathname() : location_;
 }
 
-void HTTPTransport::downloadFile(int index) {
+void HTTPTransport::downloadFile(int index) { downloadFile(index, nullptr); }
+
+void HTTPTransport::downloadFile(int index, OwnPath* ownPath) {
   static const std::string METHOD = "downloadFile";
   VESK_ENTRY(CLASS, METHOD);
   DownloadPackage* package = downloadPackages_[index];
   std::string currentURL = package->getDownloadURL();
   const std::string fileName = getDLFileName(index);
-  Config base(Config::BASE);
-  if (retryWaitMs_ == -1)
+  // Read once per download: a property load per package would hold up the other workers.
+  if (retryWaitMs_ == -1) {
+    Config base(Config::BASE);
     retryWaitMs_ = milliseconds(readInt(Config::DOWNLOAD_RETRY_WAIT_TIME, DFTRETRYWAITTIME, &base));
+  }
   for (int attempt = 0; attempt <= maxRetries_; ++attempt) {
     if (currentURL.empty()) currentURL = package->getDownloadURL();
-    if (runAttempt(index, fileName, attempt, &currentURL)) {
+    if (runAttempt(index, fileName, attempt, &currentURL, ownPath)) {
       VESK_EXIT(CLASS, METHOD);
       return;
     }
@@ -318,10 +336,11 @@ void HTTPTransport::downloadFile(int index) {
 
 // One attempt; true when the package is in place. A failure that leaves room for another
 // attempt returns false after the wait, with currentURL set for the next attempt.
-bool HTTPTransport::runAttempt(int index, const std::string& fileName, int attempt, std::string* currentURL) {
+bool HTTPTransport::runAttempt(int index, const std::string& fileName, int attempt, std::string* currentURL,
+                               OwnPath* ownPath) {
   static const std::string METHOD = "downloadFile";
   DownloadPackage* package = downloadPackages_[index];
-  const HttpConnect connect = setUpAttempt(index, *currentURL);
+  const HttpConnect connect = setUpAttempt(index, *currentURL, ownPath);
   HttpURLConnection connection = connect.getHttpURLConnection();
   std::optional<FileReplacement> file;
   const auto partialFile = [&file] { return file ? file->temporaryName() : std::string(); };
@@ -378,9 +397,9 @@ bool HTTPTransport::runAttempt(int index, const std::string& fileName, int attem
 }
 
 // A path that cannot be set up for the package ends the package like any fatal error.
-HttpConnect HTTPTransport::setUpAttempt(int index, const std::string& url) {
+HttpConnect HTTPTransport::setUpAttempt(int index, const std::string& url, OwnPath* ownPath) {
   try {
-    return connectivitySetup(url);
+    return connectivitySetup(url, ownPath);
   } catch (const VeskException& e) {
     fatalError(index, &e, std::string());
   } catch (...) {

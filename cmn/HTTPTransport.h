@@ -4,13 +4,15 @@
 // success, retryable and fatal. Each package file is written under a temporary name beside its
 // target and renamed over it once complete, so an older complete file stays until then.
 // download() runs on one host thread; interruptDownload may be called from another. Each
-// package is handled by one thread only; the connectivity path is used under pathLock_, which
-// nests outside the locks of the connectivity services and is never held while a worker
-// transfers data.
+// package is handled by one thread only. The transport's connectivity path is used under
+// pathLock_, which nests outside the locks of the connectivity services and is never held
+// while data moves; each worker thread sets its attempts up on a copy of its own, so that the
+// workers do not wait for each other there.
 #pragma once
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 
 namespace veskl {
 
+class ConnectivityPath;
 class FileReplacement;
 class HttpConnect;
 class HttpURLConnection;
@@ -61,6 +64,8 @@ class HTTPTransport : public TransportManager {
   void downloadFile(int index);
 
  private:
+  // A worker's own copy of the path, made at its first attempt; none: the transport's path.
+  using OwnPath = std::optional<ConnectivityPath>;
   struct DownloadStreamContext;
   friend void* downloadPackageThread(void* context);
 
@@ -70,8 +75,10 @@ class HTTPTransport : public TransportManager {
   void runWorkers(int count);
   std::string targetDirectory(int index) const;
 
-  bool runAttempt(int index, const std::string& fileName, int attempt, std::string* currentURL);
-  HttpConnect setUpAttempt(int index, const std::string& url);
+  void downloadFile(int index, OwnPath* ownPath);
+  HttpConnect connectivitySetup(const std::string& url, OwnPath* ownPath);
+  bool runAttempt(int index, const std::string& fileName, int attempt, std::string* currentURL, OwnPath* ownPath);
+  HttpConnect setUpAttempt(int index, const std::string& url, OwnPath* ownPath);
   std::string redirectTarget(int index, const std::string& currentURL, const std::string& location);
   [[noreturn]] void failAfterRetries(int index);
   // "" for a success status, the Location of a redirect; throws otherwise.

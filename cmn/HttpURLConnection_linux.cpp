@@ -22,6 +22,9 @@ namespace {
 constexpr long DEFAULT_CONNECT_TIMEOUT = 60;
 constexpr long DEFAULT_STALL_TIMEOUT = 300;
 constexpr std::size_t BODY_START = 100;
+// Receive blocks of the complete request: libcurl's default of 16 KiB costs a callback and a
+// write for every 16 KiB of a large body.
+constexpr long DOWNLOAD_BUFFER_SIZE = 128 * 1024;
 const std::string LOCATION = "location:";
 
 // The HTTP date form, with English names whatever the process locale says.
@@ -179,6 +182,7 @@ bool HttpURLConnection::download(size_t (*callback)(char*, size_t, size_t, void*
   VESK_ENTRY(CLASS, METHOD);
   requireHandle();
   setOptions(sent);
+  curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, DOWNLOAD_BUFFER_SIZE);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, callback);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, data);
   const CURLcode result = curl_easy_perform(curl.get());
