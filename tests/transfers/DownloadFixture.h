@@ -79,8 +79,9 @@ class DownloadTest : public ::testing::Test {
                    "\nDOWNLOAD_RETRY_WAIT_TIME = 0\n" + base);
   }
 
+  // A path opened for pathURL, the server's root unless a test points it elsewhere.
   veskl::ConnectivityPath openPath() const {
-    return veskl::ConnectivityService::openPath("", veskl::URL(server.url("/")));
+    return veskl::ConnectivityService::openPath("", veskl::URL(pathURL.empty() ? server.url("/") : pathURL));
   }
 
   veskl::DownloadPackage& add(const std::string& serverPath, long size, bool compareSize = true) {
@@ -115,6 +116,7 @@ class DownloadTest : public ::testing::Test {
   HttpPeer server;
   TempDir target;
   std::deque<veskl::DownloadPackage> packages;
+  std::string pathURL;
 };
 
 }  // namespace vesktest

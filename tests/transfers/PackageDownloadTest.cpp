@@ -186,6 +186,19 @@ TEST_F(PackageDownloadTest, StreamingAnswerOtherThanSuccessFailsTheAttempt) {
   EXPECT_TRUE(vesktest::namesIn(target.path()).empty());
 }
 
+// A destination the path refuses ends the package like any fatal error: marked, and the
+// download stopped.
+TEST_F(PackageDownloadTest, RefusedDestinationEndsThePackage) {
+  add("/first.bin", 1).setDownloadURL("no scheme here/first.bin");
+  add("/second.bin", 1);
+  const auto failure = run();
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(idOf(*failure), VeskMessage::ConnInvalidURL);
+  EXPECT_EQ(packages[0].getState(), DownloadPackage::DOWNLOAD_ERROR);
+  EXPECT_EQ(packages[1].getState(), DownloadPackage::AVAILABLE);
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(PackageDownloadTest, BrokenConnectionIsRetried) {
   PeerResponse cut = vesktest::generatedBody(200000);
   cut.cutAfter = 1000;
