@@ -3,9 +3,11 @@
 // copy of it. One object is used by one thread at a time.
 #pragma once
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class DownloadCriteria {
+class VESK_EXPORT DownloadCriteria {
  public:
   // No size limit and no time limit.
   DownloadCriteria() = default;

@@ -8,9 +8,11 @@
 #include <atomic>
 #include <string>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class DownloadPackage {
+class VESK_EXPORT DownloadPackage {
  public:
   static constexpr int AVAILABLE = 0;
   static constexpr int DOWNLOADING = 1;

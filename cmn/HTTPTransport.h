@@ -19,6 +19,7 @@
 #include "cmn/LockWrapper.h"
 #include "cmn/TransportManager.h"
 #include "cmn/VeskException.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
@@ -40,7 +41,7 @@ struct DownloadThreadContext {
 // failure is in the context's error).
 void* downloadPackageThread(void* context);
 
-class HTTPTransport : public TransportManager {
+class VESK_EXPORT HTTPTransport : public TransportManager {
  public:
   static const std::string CLASS;
   static const std::string LOCATION;

@@ -14,13 +14,14 @@
 #include "cmn/DownloadCriteria.h"
 #include "cmn/DownloadPackage.h"
 #include "cmn/LockWrapper.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
 class Config;
 class ConnectivityPath;
 
-class TransportManager {
+class VESK_EXPORT TransportManager {
  public:
   static constexpr int DFTMAXRETRIES = 2;
   // Seconds.

@@ -145,9 +145,7 @@ std::vector<DestinationEntry*> ConnectivityPath::destinationPointers() const {
 }
 
 // No address is known for the destination's host: only a proxy can reach it.
-bool ConnectivityPath::proxyRequired() const {
-  return destination == nullptr || destination->getXIPAddrURL() == URL();
-}
+bool ConnectivityPath::proxyRequired() const { return destination == nullptr || destination->getXIPAddrURL() == URL(); }
 
 void ConnectivityPath::setupPath(const CandidatePath* candidate, const DestinationEntry* /*destination*/) {
   static const std::string METHOD = "setupPath()";

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cmn/VeskExport.h"
 #include "conn/CandidatePath.h"
-#include "conn/HttpConnect.h"
 #include "conn/URL.h"
 
 struct soap;
@@ -24,10 +24,11 @@ class CandidatePathList;
 class Config;
 class ConnectionInfoEntry;
 class DestinationEntry;
+class HttpConnect;
 class LocationDefinition;
 class SecurityType;
 
-class ConnectivityPath {
+class VESK_EXPORT ConnectivityPath {
  public:
   // destination, config and locationDefinition are copied and must not be null;
   // connectionInfoEntry may be null. Without forceProxyUsage the candidates are chosen and the

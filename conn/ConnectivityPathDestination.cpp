@@ -76,9 +76,8 @@ void ConnectivityPath::processAddDestination(const URL& serviceDestinationURL,
     }
     auto fresh = std::make_unique<DestinationEntry>(url, &entry);
     const std::string host = url.getHost();
-    const bool recorded = std::any_of(destinations.begin(), destinations.end(), [&](const auto& known) {
-      return known->getXURL().getHost() == host;
-    });
+    const bool recorded = std::any_of(destinations.begin(), destinations.end(),
+                                      [&](const auto& known) { return known->getXURL().getHost() == host; });
     if (!recorded) destinations.push_back(std::make_unique<DestinationEntry>(*fresh));
     destination = std::move(fresh);
   } catch (const VeskException& e) {

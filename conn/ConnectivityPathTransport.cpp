@@ -9,6 +9,7 @@
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
 #include "conn/ConnectivityPath.h"
+#include "conn/HttpConnect.h"
 #include "conn/ConnectivitySecurityManager.h"
 #include "conn/DestinationEntry.h"
 #include "conn/LocationDefinition.h"
@@ -31,7 +32,7 @@ std::unique_ptr<char[]> copyText(const std::string& text) {
 }
 
 void freeText(const char** text) {
-  delete[] *text;
+  delete[] * text;
   *text = nullptr;
 }
 

@@ -31,13 +31,15 @@ void traceParameters(const std::string& serviceProvider, const SecurityType* sec
                      bool proxyRequired) {
   if (!traceEnabled(TraceLevel::INFO)) return;
   VESK_TRACE(INFO, ConnectivityPriorityManager::CLASS, METHOD,
-             "\n=== choosePath() Parameters " + std::string(41, '=') + "\nService provider.........: " +
-                 serviceProvider + "\nSecurity type............: " + securityType->toString() +
+             "\n=== choosePath() Parameters " + std::string(41, '=') +
+                 "\nService provider.........: " + serviceProvider +
+                 "\nSecurity type............: " + (securityType == nullptr ? "" : securityType->toString()) +
                  "\nDestinationEntry count...: " + std::to_string(destinations.size()) +
                  "\nProxy required...........: " + (proxyRequired ? "true" : "false"),
              nullptr);
   for (const DestinationEntry* destination : destinations)
-    VESK_TRACE(INFO, ConnectivityPriorityManager::CLASS, METHOD, destination->toString(), nullptr);
+    if (destination != nullptr)
+      VESK_TRACE(INFO, ConnectivityPriorityManager::CLASS, METHOD, destination->toString(), nullptr);
   if (locationDefinition != nullptr)
     VESK_TRACE(INFO, ConnectivityPriorityManager::CLASS, METHOD, locationDefinition->toString(), nullptr);
 }
@@ -60,7 +62,8 @@ void addProxies(Config* config, const ProxyKeys& keys, int listSize, CandidatePa
   for (int i = 1; i <= listSize; ++i) {
     const std::string location = config->getProperty(keys.provider, indexed(keys.location, i));
     if (location.empty()) continue;
-    const int priority = readNumber(config->getProperty(keys.provider, indexed(keys.priority, i), keys.defaultPriority));
+    const int priority =
+        readNumber(config->getProperty(keys.provider, indexed(keys.priority, i), keys.defaultPriority));
     auto candidate = std::make_unique<CandidatePath>(keys.type, priority);
     candidate->setProxyHost(location);
     candidate->setProxyPort(readNumber(config->getProperty(keys.provider, indexed(keys.port, i))));

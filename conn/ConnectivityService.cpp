@@ -64,8 +64,7 @@ URL withHost(const URL& url, const std::string& host) {
 // Writes the EXIT line when the scope ends by a return, not by an exception.
 class ExitLine {
  public:
-  explicit ExitLine(const std::string& methodName)
-      : methodName_(methodName), exceptions_(std::uncaught_exceptions()) {}
+  explicit ExitLine(const std::string& methodName) : methodName_(methodName), exceptions_(std::uncaught_exceptions()) {}
   ~ExitLine() {
     if (std::uncaught_exceptions() > exceptions_) return;
     try {
@@ -96,15 +95,14 @@ ConnectivityPath guardedOpen(Body&& body) {
 }
 
 std::string openPathInput(const std::string& serviceProvider, const SecurityType* securityParm, long dataEstimate,
-                          int priority, bool destRegRequired, int timeout, const URL& url,
-                          const std::string& alias) {
+                          int priority, bool destRegRequired, int timeout, const URL& url, const std::string& alias) {
   return "OpenPath input:  \nserviceProvider..........: " + serviceProvider +
          "\nsecurityParm.............: " + securityParm->toString() +
          "\ndataEstimate.............: " + std::to_string(dataEstimate) +
          "\npriority.................: " + std::to_string(priority) +
          "\ndestRegRequired..........: " + (destRegRequired ? "1" : "0") +
-         "\ntimeout..................: " + std::to_string(timeout) +
-         "\nserviceDestinationURL....: " + url.toString() + "\nserviceDestinationAlias..: " + alias;
+         "\ntimeout..................: " + std::to_string(timeout) + "\nserviceDestinationURL....: " + url.toString() +
+         "\nserviceDestinationAlias..: " + alias;
 }
 
 }  // namespace
@@ -176,9 +174,9 @@ ConnectivityPath ConnectivityService::openPath(std::string serviceProvider, cons
 }
 
 ConnectivityPath ConnectivityService::openPathImpl(std::string serviceProvider, const SecurityType* securityParm,
-                                                   long dataEstimate, int priority, bool destRegRequired,
-                                                   int timeout, URL serviceDestinationURL,
-                                                   std::string serviceDestinationAlias, bool forceProxyUsage,
+                                                   long dataEstimate, int priority, bool destRegRequired, int timeout,
+                                                   URL serviceDestinationURL, std::string serviceDestinationAlias,
+                                                   bool forceProxyUsage,
                                                    [[maybe_unused]] bool updateServiceProviderFile) {
   static const std::string METHOD = "openPathImpl()";
   VESK_ENTRY(CLASSNAME, METHOD);
@@ -207,8 +205,8 @@ ConnectivityPath ConnectivityService::openPathImpl(std::string serviceProvider, 
     entry = locationDefinition.getServiceDestination(url);
   }
   // The transport above was chosen for the requested type, not for the type in force.
-  const SecurityType* inForce = validateOpenPath(entry, &locationDefinition, url, securityParm, destRegRequired,
-                                                 &config);
+  const SecurityType* inForce =
+      validateOpenPath(entry, &locationDefinition, url, securityParm, destRegRequired, &config);
   const DestinationEntry destination(url, &entry);
   ConnectivityPath path(provider, inForce, dataEstimate, priority, timeout, &destination, serviceDestinationAlias,
                         forceProxyUsage, &config, &locationDefinition, &entry);
@@ -241,8 +239,8 @@ std::vector<std::string> ConnectivityService::getServiceDestinationAliasList(
     LocationDefinition locationDefinition(serviceProvider, true);
     result = locationDefinition.getServiceDestinationAliasList(serviceDestinationAliasPrefix);
   } catch (const VeskException& e) {
-    const VeskException permanent(VeskMessage::ConnPermanentError,
-                                  Messages::getString(VeskMessage::ConnPermanentError), &e);
+    const VeskException permanent(VeskMessage::ConnPermanentError, Messages::getString(VeskMessage::ConnPermanentError),
+                                  &e);
     VESK_TRACE(SEVERE, CLASSNAME, METHOD, std::string(), &permanent);
     throw permanent;
   } catch (...) {

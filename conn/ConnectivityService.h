@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "conn/ConnectivityPath.h"
+#include "cmn/VeskExport.h"
 #include "conn/ConnectionInfoEntry.h"
+#include "conn/ConnectivityPath.h"
 #include "conn/URL.h"
 
 namespace veskl {
@@ -17,7 +18,7 @@ class Config;
 class LocationDefinition;
 class SecurityType;
 
-class ConnectivityService {
+class VESK_EXPORT ConnectivityService {
  public:
   static const std::string CLASSNAME;
 
@@ -54,10 +55,10 @@ class ConnectivityService {
   static ConnectivityPath openPath(std::string serviceProvider, const SecurityType* securityParm, long dataEstimate,
                                    int priority, bool destRegRequired, int timeout, URL serviceDestinationURL);
   // The common body; its failures pass out as they are raised.
-  static ConnectivityPath openPathImpl(std::string serviceProvider, const SecurityType* securityParm,
-                                       long dataEstimate, int priority, bool destRegRequired, int timeout,
-                                       URL serviceDestinationURL, std::string serviceDestinationAlias,
-                                       bool forceProxyUsage, bool updateServiceProviderFile);
+  static ConnectivityPath openPathImpl(std::string serviceProvider, const SecurityType* securityParm, long dataEstimate,
+                                       int priority, bool destRegRequired, int timeout, URL serviceDestinationURL,
+                                       std::string serviceDestinationAlias, bool forceProxyUsage,
+                                       bool updateServiceProviderFile);
   // A path holds no connection: nothing to release, and the caller still owns the object.
   static void closePath(ConnectivityPath* path);
 

@@ -15,9 +15,10 @@ const char* const SP_SCOPED = "SPScopedHTTPProxy";
 
 }  // namespace
 
-const PathType PathType::CustomerSuppliedHTTPProxy_(CUSTOMER_SUPPLIED);
-const PathType PathType::DirectLANConnect_(DIRECT_LAN);
-const PathType PathType::SPScopedHTTPProxy_(SP_SCOPED);
+// Made before the load-time code of any other file, also when the layers are linked statically.
+const PathType PathType::CustomerSuppliedHTTPProxy_ __attribute__((init_priority(101)))(CUSTOMER_SUPPLIED);
+const PathType PathType::DirectLANConnect_ __attribute__((init_priority(101)))(DIRECT_LAN);
+const PathType PathType::SPScopedHTTPProxy_ __attribute__((init_priority(101)))(SP_SCOPED);
 
 PathType::PathType(std::string value) : value(std::move(value)) {}
 

@@ -8,9 +8,11 @@
 #include <map>
 #include <string>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class PathType {
+class VESK_EXPORT PathType {
  public:
   explicit PathType(std::string value);
 
@@ -33,7 +35,7 @@ class PathType {
   std::string value;
 };
 
-bool operator==(const PathType& a, const PathType& b);
-bool operator!=(const PathType& a, const PathType& b);
+VESK_EXPORT bool operator==(const PathType& a, const PathType& b);
+VESK_EXPORT bool operator!=(const PathType& a, const PathType& b);
 
 }  // namespace veskl

@@ -15,10 +15,11 @@ const char* const SSL_VALUE = "SSL";
 
 }  // namespace
 
-const std::string SecurityType::CLASS = "veskl::SecurityType";
-const SecurityType SecurityType::APPL_SPECIFIC(APPL_SPECIFIC_VALUE);
-const SecurityType SecurityType::SECURITY_NONE(SECURITY_NONE_VALUE);
-const SecurityType SecurityType::SSL(SSL_VALUE);
+// Made before the load-time code of any other file, also when the layers are linked statically.
+const std::string SecurityType::CLASS __attribute__((init_priority(101))) = "veskl::SecurityType";
+const SecurityType SecurityType::APPL_SPECIFIC __attribute__((init_priority(101)))(APPL_SPECIFIC_VALUE);
+const SecurityType SecurityType::SECURITY_NONE __attribute__((init_priority(101)))(SECURITY_NONE_VALUE);
+const SecurityType SecurityType::SSL __attribute__((init_priority(101)))(SSL_VALUE);
 
 SecurityType::SecurityType(std::string value) : value(std::move(value)) {}
 

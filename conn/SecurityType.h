@@ -7,9 +7,11 @@
 #include <map>
 #include <string>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class SecurityType {
+class VESK_EXPORT SecurityType {
  public:
   explicit SecurityType(std::string value);
 
