@@ -39,6 +39,7 @@
 #include "common/RootDataDir.h"
 #include "conn/ConnectivityPath.h"
 #include "conn/ConnectivityService.h"
+#include "conn/HttpConnect.h"
 #include "conn/URL.h"
 
 namespace {
