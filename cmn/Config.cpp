@@ -33,6 +33,29 @@ bool isDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A hold of the file's lock, or CmnConfigFileLocked.
+FileLockHold takeHold(const std::string& path, bool exclusive, bool wait) {
+  static const std::string METHOD = "lock()";
+  return mapped(METHOD, [&] {
+    FileLockHold taken(FileLock::getFileLock(path), exclusive, wait);
+    if (!taken)
+      throwVeskException(Config::CLASS, METHOD, VeskMessage::CmnConfigFileLocked,
+                         path + " " + VeskMessage::getString("requestingLock") + " " + (exclusive ? "1" : "0"));
+    return taken;
+  });
+}
+
+// An exclusive hold stays for store or unlock; a shared one is given up at once and stays
+// only when giving it up failed.
+std::unique_ptr<FileLockHold> holdToKeep(FileLockHold taken, bool exclusive) {
+  if (!exclusive && taken.release()) return nullptr;
+  return std::make_unique<FileLockHold>(std::move(taken));
+}
+
+bool holdsExclusiveLock(const std::unique_ptr<FileLockHold>& hold) {
+  return hold && hold->isExclusive() && hold->lock()->isLocked();
+}
+
 }  // namespace
 
 LockWrapper Config::SYNCOBJ;
@@ -176,26 +199,18 @@ void Config::load(std::string file, bool exclusive, bool wait) {
     const std::string path = setCurrentPathName(file);
     // An exclusive hold this object already has on the file serves the new load as well.
     FileLockHold taken;
-    if (!holdsExclusiveLock()) {
+    if (!holdsExclusiveLock(hold)) {
       unlock(false);
       taken = takeHold(path, exclusive, wait);
     }
     // The same set as defaultProps(fileName) gives, without copying the keys already in memory.
     writeDefaults(props, fileName);
     props.load(path.c_str());
-    keepHold(std::move(taken), exclusive);
+    if (!taken) return;
+    hold = holdToKeep(std::move(taken), exclusive);
+    if (hold && !exclusive) throwVeskException(CLASS, "unlock(bool)", VeskMessage::GenInternalError, "unlock fail");
   });
   VESK_EXIT(CLASS, METHOD);
-}
-
-bool Config::holdsExclusiveLock() const { return hold && hold->isExclusive() && hold->lock()->isLocked(); }
-
-// An exclusive hold stays for store or unlock; a shared one is given up at once.
-void Config::keepHold(FileLockHold taken, bool exclusive) {
-  if (!taken) return;
-  if (!exclusive && taken.release()) return;
-  hold = std::make_unique<FileLockHold>(std::move(taken));
-  if (!exclusive) throwVeskException(CLASS, "unlock(bool)", VeskMessage::GenInternalError, "unlock fail");
 }
 
 std::string Config::setCurrentPathName(std::string file) {
@@ -211,17 +226,6 @@ std::string Config::setCurrentPathName(std::string file) {
 void Config::lock(std::string path, bool exclusive, bool wait) {
   FileLockHold taken = takeHold(path, exclusive, wait);
   hold = std::make_unique<FileLockHold>(std::move(taken));
-}
-
-FileLockHold Config::takeHold(const std::string& path, bool exclusive, bool wait) {
-  static const std::string METHOD = "lock()";
-  return mapped(METHOD, [&] {
-    FileLockHold taken(FileLock::getFileLock(path), exclusive, wait);
-    if (!taken)
-      throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigFileLocked,
-                         path + " " + VeskMessage::getString("requestingLock") + " " + (exclusive ? "1" : "0"));
-    return taken;
-  });
 }
 
 void Config::unlock() {

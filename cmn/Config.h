@@ -165,9 +165,6 @@ class VESK_EXPORT Config {
  private:
   std::string scopedKey(const std::string& sp, const std::string& key);
   void writeDefaults(Properties& set, const std::string& file);
-  static FileLockHold takeHold(const std::string& path, bool exclusive, bool wait);
-  void keepHold(FileLockHold taken, bool exclusive);
-  bool holdsExclusiveLock() const;
   void releaseHold(bool exclusive, const std::string& methodName);
   void forgetHold() noexcept;
   static void enableWsTrace();

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -363,27 +362,30 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(URL url) {
   ConnectionInfoEntry result;
   const bool parsed =
       traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, FAILURE, [&] { lazyParse(xValidateLocationSubset_); });
+  // An empty URL matches nothing, and the lookup ends there.
   if (parsed && url == URL()) return result;
-  if (parsed) traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, FAILURE, [&] {
-    const ConnectionInfoEntry* best = nullptr;
-    int bestScore = 0;
-    for (const ConnectionInfoEntry& entry : entries) {
-      const int score = matchScore(entry, url);
-      if (score == 4) VESK_TRACE(INFO, CLASSNAME, METHOD, "Found an entry completely matching input URL", nullptr);
-      if (score > bestScore) {
-        best = &entry;
-        bestScore = score;
+  if (parsed) {
+    traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, FAILURE, [&] {
+      const ConnectionInfoEntry* best = nullptr;
+      int bestScore = 0;
+      for (const ConnectionInfoEntry& entry : entries) {
+        const int score = matchScore(entry, url);
+        if (score == 4) VESK_TRACE(INFO, CLASSNAME, METHOD, "Found an entry completely matching input URL", nullptr);
+        if (score > bestScore) {
+          best = &entry;
+          bestScore = score;
+        }
+        if (bestScore == 4) break;
       }
-      if (bestScore == 4) break;
-    }
-    if (best == nullptr) {
-      VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + url.toString() + " not Found", nullptr);
-    } else {
-      VESK_TRACE(INFO, CLASSNAME, METHOD, "Best Match = " + std::to_string(bestScore), nullptr);
-      result = *best;
-      if (bestScore < 4) fillConnectionInfoEntry(&result, url);
-    }
-  });
+      if (best == nullptr) {
+        VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + url.toString() + " not Found", nullptr);
+      } else {
+        VESK_TRACE(INFO, CLASSNAME, METHOD, "Best Match = " + std::to_string(bestScore), nullptr);
+        result = *best;
+        if (bestScore < 4) fillConnectionInfoEntry(&result, url);
+      }
+    });
+  }
   VESK_EXIT(CLASSNAME, METHOD);
   return result;
 }

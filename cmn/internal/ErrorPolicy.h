@@ -9,7 +9,6 @@
 #include "cmn/TraceLevel.h"
 #include "cmn/VeskException.h"
 #include "cmn/VeskLog.h"
-#include "cmn/VeskUtil.h"
 
 namespace veskl {
 

@@ -13,6 +13,7 @@
 #include "cmn/internal/SoapContext.h"
 #include "common/RootDataDir.h"
 #include "common/TempDir.h"
+#include "common/VeskFailure.h"
 
 namespace {
 
@@ -343,19 +344,9 @@ TEST(ConfigurationProperties, ReadsTheInventoryFileOfTheConfiguredDirectory) {
 }
 
 TEST(ConfigurationProperties, AFailedBaseReadPassesOutUnchanged) {
-  std::string direct;
-  try {
-    veskl::Config base(veskl::Config::BASE);
-  } catch (const veskl::VeskException& e) {
-    direct = e.toString();
-  }
-  ASSERT_FALSE(direct.empty()) << "the base file read should fail without a root data directory";
-  try {
-    veskl::getConfigurationProperties();
-    FAIL() << "no exception";
-  } catch (const veskl::VeskException& e) {
-    EXPECT_EQ(e.toString(), direct);
-  }
+  const auto direct = vesktest::veskFailureOf([] { veskl::Config base(veskl::Config::BASE); });
+  ASSERT_TRUE(direct) << "the base file read should fail without a root data directory";
+  EXPECT_VESK_FAILURE(veskl::getConfigurationProperties(), direct->getIdAsInt(), direct->getText());
 }
 
 }  // namespace

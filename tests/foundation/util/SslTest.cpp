@@ -6,6 +6,7 @@
 #include "cmn/internal/SoapContext.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
+#include "common/VeskFailure.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -26,12 +27,9 @@ TEST(InitSsl, RefusedTrustListThrows) {
   dir.write("ca.pem", "not a certificate\n");
   for (const std::string& caFile : {dir.file("missing.pem"), dir.file("ca.pem")}) {
     const veskl::SoapContext context;
-    try {
-      veskl::initSSL(context.get(), caFile);
-      ADD_FAILURE() << "accepted " << caFile;
-    } catch (const veskl::VeskException& e) {
-      EXPECT_EQ("Gen.OperationFailed: soap_ssl_client_context fails:", e.toString());
-    }
+    EXPECT_VESK_FAILURE(veskl::initSSL(context.get(), caFile), veskl::VeskMessage::GenOperationFailed,
+                        "soap_ssl_client_context fails:")
+        << "accepted " << caFile;
   }
   EXPECT_EQ(2u, log.textsStartingWith("vesk:[SEVERE]").size());
 }
