@@ -79,8 +79,9 @@ void serveConnection(int fd, const std::vector<char>* block) {
     pending.erase(0, end + 4);
     const std::size_t at = request.find("/size/");
     const long long size = at == std::string::npos ? 0 : std::atoll(request.c_str() + at + 6);
-    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                             std::to_string(size) + "\r\n\r\n";
+    const std::string head =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(size) +
+        "\r\n\r\n";
     // The head goes out with the first body bytes.
     bool ok = sendAll(fd, head.data(), head.size(), size > 0 ? MSG_MORE : 0);
     for (long long left = size; ok && left > 0;) {
@@ -179,8 +180,8 @@ class Bench {
  public:
   Bench() : root_(""), shm_("/dev/shm/vesk-transfer-bench-" + std::to_string(getpid())) {
     root_.write("conn/serviceProviderDravikLocationDefinition.xml",
-                vesktest::providerXml(
-                    {vesktest::entryXml("US", "", "Update_Order", "127.0.0.1", std::to_string(server_.port), {"http"})}));
+                vesktest::providerXml({vesktest::entryXml("US", "", "Update_Order", "127.0.0.1",
+                                                          std::to_string(server_.port), {"http"})}));
     std::filesystem::create_directories(shm_);
   }
   ~Bench() { std::filesystem::remove_all(shm_); }
@@ -230,8 +231,8 @@ class Bench {
             << "\"\n";
     }
     const auto start = Clock::now();
-    const int status = vesktest::runProgram({"curl", "-s", "-f", "--parallel", "--parallel-max",
-                                             std::to_string(parallel), "-K", config});
+    const int status = vesktest::runProgram(
+        {"curl", "-s", "-f", "--parallel", "--parallel-max", std::to_string(parallel), "-K", config});
     const double seconds = secondsSince(start);
     if (status != 0) throw std::runtime_error("curl failed");
     return seconds;
@@ -263,10 +264,11 @@ void compare(const Bench& bench, const Scenario& s, int workers, int repeats) {
   }
   const Stats l = stats(library), c = stats(curl), ratio = stats(ratios);
   const double bytes = static_cast<double>(s.size) * s.files;
-  std::printf("%-14s workers %d  library min %7.3f s med %7.3f s (%7.1f MiB/s)  curl min %7.3f s med %7.3f s "
-              "(%7.1f MiB/s)  time ratio library/curl min %.2f med %.2f\n",
-              s.name, workers, l.min, l.median, bytes / l.median / (1 << 20), c.min, c.median,
-              bytes / c.median / (1 << 20), ratio.min, ratio.median);
+  std::printf(
+      "%-14s workers %d  library min %7.3f s med %7.3f s (%7.1f MiB/s)  curl min %7.3f s med %7.3f s "
+      "(%7.1f MiB/s)  time ratio library/curl min %.2f med %.2f\n",
+      s.name, workers, l.min, l.median, bytes / l.median / (1 << 20), c.min, c.median, bytes / c.median / (1 << 20),
+      ratio.min, ratio.median);
   std::fflush(stdout);
 }
 
@@ -294,13 +296,15 @@ void setupCost(const Bench& bench) {
     veskl::HttpURLConnection connection(url, false, "", false, "", 0, "", "");
     connection.getResponseCode();
   };
-  std::printf("per-package work in microseconds of wall time per call (a call from 5 threads that takes\n"
-              "as long as from 1 is serialised):\n");
+  std::printf(
+      "per-package work in microseconds of wall time per call (a call from 5 threads that takes\n"
+      "as long as from 1 is serialised):\n");
   for (int threads : {1, 5})
-    std::printf("  %d thread(s): addDestination %6.1f, prepareHttpTransport(url) %6.1f, prepareHttpTransport(\"\") "
-                "%6.1f, base property load %6.1f, first request %6.1f\n",
-                threads, perCall(threads, 200, addDestination), perCall(threads, 200, prepareWithText),
-                perCall(threads, 200, prepareCurrent), perCall(threads, 400, load), perCall(threads, 200, firstRequest));
+    std::printf(
+        "  %d thread(s): addDestination %6.1f, prepareHttpTransport(url) %6.1f, prepareHttpTransport(\"\") "
+        "%6.1f, base property load %6.1f, first request %6.1f\n",
+        threads, perCall(threads, 200, addDestination), perCall(threads, 200, prepareWithText),
+        perCall(threads, 200, prepareCurrent), perCall(threads, 400, load), perCall(threads, 200, firstRequest));
   std::fflush(stdout);
 }
 
@@ -338,8 +342,7 @@ int main(int argc, char** argv) {
   for (int clients : {1, 5})
     std::printf("server capacity, %d reader(s) of 1 GiB each: %.0f MiB/s\n", clients,
                 serverCapacity(bench.server(), clients, 1LL << 30) / (1 << 20));
-  const Scenario scenarios[] = {{"10 x 100 MiB", "large", 10, 100LL << 20},
-                                {"500 x 16 KiB", "small", 500, 16LL << 10}};
+  const Scenario scenarios[] = {{"10 x 100 MiB", "large", 10, 100LL << 20}, {"500 x 16 KiB", "small", 500, 16LL << 10}};
   const std::string only = argc > 2 ? argv[2] : "";
   for (const Scenario& s : scenarios)
     if (only.empty() || s.kind == only)

@@ -134,8 +134,9 @@ void HTTPTransport::download() {
   checkTargets();
   if (criteria_) {
     if (maxSizeExceeded(criteria_->getMaxSize()) != MAXSIZEOK) {
-      const VeskException exceeded(VeskMessage::CmnDownloadSizeExceeded, VeskMessage::getString("transferSizeExceeded") +
-                                                                            " " + std::to_string(criteria_->getMaxSize()));
+      const VeskException exceeded(
+          VeskMessage::CmnDownloadSizeExceeded,
+          VeskMessage::getString("transferSizeExceeded") + " " + std::to_string(criteria_->getMaxSize()));
       VESK_TRACE(SEVERE, CLASS, METHOD, std::string(), &exceeded);
       stopped_ = true;
       throw exceeded;
@@ -434,8 +435,8 @@ void HTTPTransport::failAfterRetries(int index) {
     id = lastErrorId_;
     cause = lastRetryCause_;
   }
-  const VeskException failure(id, VeskMessage::getString("maxRetries") + "  " + VeskMessage::getString("retryCause") +
-                                      " " + cause);
+  const VeskException failure(
+      id, VeskMessage::getString("maxRetries") + "  " + VeskMessage::getString("retryCause") + " " + cause);
   fatalError(index, &failure, std::string());
 }
 

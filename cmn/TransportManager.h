@@ -47,8 +47,8 @@ class VESK_EXPORT TransportManager {
   void closeNewPath();
 
   // GenParameterError with the text of the last rule that failed.
-  void checkInputParams(std::vector<DownloadPackage*> packages, const DownloadCriteria* criteria,
-                        std::string location, const ConnectivityPath* path) const;
+  void checkInputParams(std::vector<DownloadPackage*> packages, const DownloadCriteria* criteria, std::string location,
+                        const ConnectivityPath* path) const;
   // The sum of the expected sizes when it exceeds maxSize, else MAXSIZEOK.
   long maxSizeExceeded(long maxSize) const;
   // The current time when a time limit applies and deadline has passed, else 0.

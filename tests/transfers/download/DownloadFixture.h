@@ -3,10 +3,10 @@
 // live as long as the test.
 #pragma once
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <dirent.h>
 #include <optional>
 #include <string>
 #include <vector>

@@ -40,7 +40,7 @@ TEST_F(DriverTest, WorkerCountFromTheConfiguration) {
     bool callingThread;
   };
   const Case cases[] = {
-      {nullptr, 1, false}, {"", 1, false},  {"0", 1, true},   {"3", 3, false},  {"4", 4, false},
+      {nullptr, 1, false}, {"", 1, false},   {"0", 1, true},   {"3", 3, false},  {"4", 4, false},
       {"5", 5, false},     {"12", 5, false}, {"-2", 5, false}, {"abc", 1, true},
   };
   addTen();
@@ -172,7 +172,9 @@ TEST_F(DriverTest, UnusableAndDuplicateTargetsAreRefusedBeforeAnyRequest) {
       {"URL ending in a slash", {{"/dir/", dir}}, resource("urlIncomplete") + " "},
       {"dot", {{"/dir/.", dir}}, resource("urlIncomplete") + " "},
       {"dot dot", {{"/dir/..", dir}}, resource("urlIncomplete") + " "},
-      {"one name from two places", {{"/x/f.bin", dir}, {"/y/f.bin", dir + "//./"}}, resource("duplicateFileName") + " "},
+      {"one name from two places",
+       {{"/x/f.bin", dir}, {"/y/f.bin", dir + "//./"}},
+       resource("duplicateFileName") + " "},
   };
   for (const Case& c : cases) {
     packages.clear();

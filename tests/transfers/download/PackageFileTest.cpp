@@ -216,8 +216,10 @@ int downloadOntoFullDisk(const std::string& mountPoint, const std::function<std:
 TEST_F(PackageFileTest, FullDiskIsReportedWithTheSystemsTextAndTheFileRemoved) {
   server.route("/big.bin", vesktest::generatedBody(4 << 20));
   add("/big.bin", 4 << 20);
-  const int status = vesktest::runInChild(
-      [&] { return downloadOntoFullDisk(target.path(), [&] { return run(); }, packages[0]); });
+  const int status = vesktest::runInChild([&] {
+    return downloadOntoFullDisk(
+        target.path(), [&] { return run(); }, packages[0]);
+  });
   if (status == SKIP) GTEST_SKIP() << "cannot mount a private tmpfs here (needs CAP_SYS_ADMIN)";
   EXPECT_EQ(status, 0) << "1 no failure, 2 wrong id, 3 wrong text, 4 package not marked, 5 file left";
   EXPECT_EQ(server.requests().size(), 2u) << "a write error ends the package at once";

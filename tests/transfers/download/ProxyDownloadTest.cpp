@@ -12,9 +12,10 @@ using veskl::VeskMessage;
 
 // Only the customer-supplied proxy is configured: no direct path.
 std::string proxyOnly(const vesktest::TinyProxy& proxy, const std::string& user) {
-  std::string connect = "DIRECT_LAN_CONNECT_ENABLED = NO\nCUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\n"
-                        "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = " + proxy.host() +
-                        "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " + std::to_string(proxy.port()) + "\n";
+  std::string connect =
+      "DIRECT_LAN_CONNECT_ENABLED = NO\nCUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\n"
+      "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = " +
+      proxy.host() + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " + std::to_string(proxy.port()) + "\n";
   if (!user.empty())
     connect += "CUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1 = " + user +
                "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1 = downloadProxy\n";

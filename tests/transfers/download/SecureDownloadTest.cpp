@@ -45,7 +45,8 @@ TEST_F(SecureDownloadTest, RedirectsStayOnHttps) {
   const auto failure = run();
   ASSERT_TRUE(failure);
   EXPECT_EQ(vesktest::idOf(*failure), VeskMessage::CmnDownloadServerError);
-  EXPECT_EQ(vesktest::textOf(*failure), "A redirect from https to another scheme is refused: " + server.url("/plain.bin"));
+  EXPECT_EQ(vesktest::textOf(*failure),
+            "A redirect from https to another scheme is refused: " + server.url("/plain.bin"));
   EXPECT_TRUE(server.requests().empty()) << "the plain server is never asked";
   EXPECT_EQ(packages[0].getState(), DownloadPackage::DOWNLOAD_ERROR);
   EXPECT_EQ(vesktest::namesIn(target.path()), std::vector<std::string>{"a.bin"});
