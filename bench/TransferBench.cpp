@@ -96,19 +96,28 @@ void serveConnection(int fd, const std::vector<char>* block) {
   }
 }
 
+// A fixed set of threads, each accepting and serving one connection after the other, so that
+// a new connection costs the server no thread start.
+constexpr int SERVER_THREADS = 32;
+
 [[noreturn]] void runServer(int listener) {
   static const std::vector<char> block = [] {
     std::vector<char> b(SEND_BLOCK);
     for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>(i % 251);
     return b;
   }();
-  for (;;) {
-    const int fd = ::accept(listener, nullptr, nullptr);
-    if (fd < 0) continue;
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    std::thread(serveConnection, fd, &block).detach();
-  }
+  const auto serve = [listener] {
+    for (;;) {
+      const int fd = ::accept(listener, nullptr, nullptr);
+      if (fd < 0) continue;
+      const int on = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+      serveConnection(fd, &block);
+    }
+  };
+  for (int t = 1; t < SERVER_THREADS; ++t) std::thread(serve).detach();
+  serve();
+  std::abort();
 }
 
 struct Server {
@@ -140,31 +149,51 @@ struct Server {
   }
 };
 
-// Bytes per second the server delivers to `clients` plain readers at once, each reading one body.
-double serverCapacity(const Server& server, int clients, long long size) {
+// One request on a new connection, the answer read to its end; false on any failure.
+bool fetchOnce(int port, long long size, std::vector<char>* buffer) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  const std::string request = "GET /size/" + std::to_string(size) + "/x HTTP/1.1\r\nHost: x\r\n\r\n";
+  ok = ok && sendAll(fd, request.data(), request.size());
+  std::string head;
+  long long body = 0;
+  while (ok) {
+    const ssize_t got = ::recv(fd, buffer->data(), buffer->size(), 0);
+    if (got <= 0) break;
+    if (head.size() < 4 || head.compare(head.size() - 4, 4, "\r\n\r\n") != 0) {
+      head.append(buffer->data(), static_cast<std::size_t>(got));
+      const std::size_t end = head.find("\r\n\r\n");
+      if (end == std::string::npos) continue;
+      body = static_cast<long long>(head.size() - end - 4);
+      head.resize(end + 4);
+    } else {
+      body += got;
+    }
+    if (body >= size) break;
+  }
+  ::close(fd);
+  return ok && body == size;
+}
+
+// What the server delivers to `clients` plain readers at once, each making `requests`
+// requests of `size` bytes on new connections: bytes and requests per second.
+std::pair<double, double> serverCapacity(const Server& server, int clients, int requests, long long size) {
   const auto start = Clock::now();
   std::vector<std::thread> readers;
   for (int c = 0; c < clients; ++c)
-    readers.emplace_back([&server, size] {
-      const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      address.sin_port = htons(static_cast<uint16_t>(server.port));
-      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return;
-      const std::string request = "GET /size/" + std::to_string(size) + "/x HTTP/1.1\r\nHost: x\r\n\r\n";
-      sendAll(fd, request.data(), request.size());
+    readers.emplace_back([&server, requests, size] {
       std::vector<char> buffer(1 << 20);
-      long long total = 0;
-      while (total < size) {
-        const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
-        if (got <= 0) break;
-        total += got;
-      }
-      ::close(fd);
+      for (int r = 0; r < requests; ++r)
+        if (!fetchOnce(server.port, size, &buffer)) throw std::runtime_error("server capacity: a request failed");
     });
   for (auto& reader : readers) reader.join();
-  return static_cast<double>(size) * clients / secondsSince(start);
+  const double seconds = secondsSince(start);
+  const double total = static_cast<double>(clients) * requests;
+  return {total * static_cast<double>(size) / seconds, total / seconds};
 }
 
 // --- The two clients. ---
@@ -339,9 +368,14 @@ int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   Holmrak::Log::SetMinLogLevel(0);
   Bench bench;
-  for (int clients : {1, 5})
-    std::printf("server capacity, %d reader(s) of 1 GiB each: %.0f MiB/s\n", clients,
-                serverCapacity(bench.server(), clients, 1LL << 30) / (1 << 20));
+  for (int clients : {1, 5}) {
+    const auto large = serverCapacity(bench.server(), clients, 1, 1LL << 30);
+    const auto small = serverCapacity(bench.server(), clients, 2000, 16LL << 10);
+    std::printf(
+        "server capacity, %d plain reader(s): %.0f MiB/s for 1 GiB each; %.0f requests/s of 16 KiB, "
+        "each on a new connection\n",
+        clients, large.first / (1 << 20), small.second);
+  }
   const Scenario scenarios[] = {{"10 x 100 MiB", "large", 10, 100LL << 20}, {"500 x 16 KiB", "small", 500, 16LL << 10}};
   const std::string only = argc > 2 ? argv[2] : "";
   for (const Scenario& s : scenarios)
