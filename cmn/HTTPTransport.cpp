@@ -303,8 +303,11 @@ HttpConnect HTTPTransport::connectivitySetup(const std::string& url, OwnPath* ow
 }
 
 std::string HTTPTransport::getDLFileName(int index) const {
+  static const std::string METHOD = "getDLFileName";
+  VESK_ENTRY(CLASS, METHOD);
   const std::string url = downloadPackages_[index]->getDownloadURL();
   const std::size_t slash = url.rfind('/');
+  VESK_EXIT(CLASS, METHOD);
   return slash == std::string::npos ? url : url.substr(slash + 1);
 }
 
@@ -355,32 +358,8 @@ bool HTTPTransport::runAttempt(int index, const std::string& fileName, int attem
       return false;
     }
     package->setState(DownloadPackage::DOWNLOADING);
-    const std::string destFile = targetDirectory(index) + "/" + fileName;
-    file.emplace(destFile);
-    const bool existing = setStream(index, destFile, &connection, &*file);
-    if (!existing) {
-      downloadFileImpl(index, &connection, &*file);
-      finishFile(&*file);
-    }
-    const std::string stored = existing ? destFile : file->temporaryName();
-    const int64_t fileSize = getFileSize(stored);
-    const long serverSize = package->getSize();
-    VESK_TRACE(WARNING, CLASS, METHOD, "downloadPackages_[idx]->getSize() = " + std::to_string(serverSize), nullptr);
-    VESK_TRACE(WARNING, CLASS, METHOD, "veskl::getFileSize(destFile) = " + std::to_string(fileSize), nullptr);
-    VESK_TRACE(WARNING, CLASS, METHOD,
-               std::string("downloadPackages_[idx]->isCompareSizeEnabled() = ") +
-                   (package->isCompareSizeEnabled() ? "true" : "false"),
-               nullptr);
-    if (package->getState() == DownloadPackage::DOWNLOADING && fileSize != -1 &&
-        (!package->isCompareSizeEnabled() || serverSize == fileSize)) {
-      if (!existing) commitFile(&*file);
-      package->setState(DownloadPackage::DOWNLOADED);
-      return true;
-    }
-    VESK_TRACE(WARNING, CLASS, METHOD,
-               "Download problem. State=" + std::to_string(package->getState()) +
-                   ",Client size=" + std::to_string(fileSize) + ",Server size=" + std::to_string(serverSize),
-               nullptr);
+    file.emplace(targetDirectory(index) + "/" + fileName);
+    if (storeFile(index, &connection, &*file)) return true;
     throw VeskException(VeskMessage::CmnDownloadFileError, VeskMessage::getString("downloadFailed"));
   } catch (const VeskException& e) {
     const int errorNum = connection.getErrorNum();
@@ -394,6 +373,38 @@ bool HTTPTransport::runAttempt(int index, const std::string& fileName, int attem
   }
   // After a failure in the file phase the package's own URL is asked again.
   if (file) *currentURL = package->getDownloadURL();
+  return false;
+}
+
+// The file phase of an attempt: true when the existing file or the new one checks out and
+// stands as the package.
+bool HTTPTransport::storeFile(int index, HttpURLConnection* connection, FileReplacement* file) {
+  static const std::string METHOD = "downloadFile";
+  DownloadPackage* package = downloadPackages_[index];
+  const std::string destFile = file->target();
+  const bool existing = setStream(index, destFile, connection, file);
+  if (!existing) {
+    downloadFileImpl(index, connection, file);
+    finishFile(file);
+  }
+  const int64_t fileSize = getFileSize(existing ? destFile : file->temporaryName());
+  const long serverSize = package->getSize();
+  VESK_TRACE(WARNING, CLASS, METHOD, "downloadPackages_[idx]->getSize() = " + std::to_string(serverSize), nullptr);
+  VESK_TRACE(WARNING, CLASS, METHOD, "veskl::getFileSize(destFile) = " + std::to_string(fileSize), nullptr);
+  VESK_TRACE(WARNING, CLASS, METHOD,
+             std::string("downloadPackages_[idx]->isCompareSizeEnabled() = ") +
+                 (package->isCompareSizeEnabled() ? "true" : "false"),
+             nullptr);
+  if (package->getState() == DownloadPackage::DOWNLOADING && fileSize != -1 &&
+      (!package->isCompareSizeEnabled() || serverSize == fileSize)) {
+    if (!existing) commitFile(file);
+    package->setState(DownloadPackage::DOWNLOADED);
+    return true;
+  }
+  VESK_TRACE(WARNING, CLASS, METHOD,
+             "Download problem. State=" + std::to_string(package->getState()) +
+                 ",Client size=" + std::to_string(fileSize) + ",Server size=" + std::to_string(serverSize),
+             nullptr);
   return false;
 }
 

@@ -80,6 +80,7 @@ class VESK_EXPORT HTTPTransport : public TransportManager {
   HttpConnect connectivitySetup(const std::string& url, OwnPath* ownPath);
   bool runAttempt(int index, const std::string& fileName, int attempt, std::string* currentURL, OwnPath* ownPath);
   HttpConnect setUpAttempt(int index, const std::string& url, OwnPath* ownPath);
+  bool storeFile(int index, HttpURLConnection* connection, FileReplacement* file);
   std::string redirectTarget(int index, const std::string& currentURL, const std::string& location);
   [[noreturn]] void failAfterRetries(int index);
   // "" for a success status, the Location of a redirect; throws otherwise.
