@@ -137,6 +137,23 @@ TEST_F(DriverTest, TargetDirectoriesAreCreatedOrRefused) {
   EXPECT_EQ(textOf(*failure), resource("createDirFailed") + " " + target.file("plain/sub"));
 }
 
+// A readable and writable regular file passes the directory check; the file then cannot be
+// made inside it.
+TEST_F(DriverTest, RegularFileAsDirectoryFailsWhenTheFileIsMade) {
+  server.route("/f", vesktest::bodyOf("data"));
+  target.write("plain", "x");
+  add("/f", 4);
+  vesktest::LogCapture log;
+  const auto failure = run(nullptr, target.file("plain"));
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(idOf(*failure), VeskMessage::CmnDownloadFileError);
+  EXPECT_EQ(textOf(*failure), "");
+  EXPECT_EQ(packages[0].getState(), DownloadPackage::DOWNLOAD_ERROR);
+  const auto removals = log.textsStartingWith("vesk:[INFO] msg:Delete of partial file " + target.file("plain/f"));
+  EXPECT_FALSE(removals.empty()) << "the removal of what could not be made is tried and traced";
+  EXPECT_EQ(target.read("plain"), "x");
+}
+
 TEST_F(DriverTest, UnwritableDirectoryIsRefusedBeforeAnyRequest) {
   server.route("/f", vesktest::bodyOf("data"));
   add("/f", 4);
