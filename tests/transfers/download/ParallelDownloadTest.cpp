@@ -47,6 +47,24 @@ TEST_F(ParallelDownload, FiveWorkersWhileTheHostReadsTheRecords) {
   EXPECT_EQ(vesktest::namesIn(target.path()).size(), 20u);
 }
 
+// Once one package has failed for good, a retryable failure of another is fatal at once.
+TEST_F(ParallelDownload, AfterAFatalFailureNoWorkerRetries) {
+  setBase("DOWNLOAD_CONCURRENT_TASKS_NUM = 2\n");
+  server.route("/gone.bin", vesktest::answer(404));
+  vesktest::PeerResponse late = vesktest::answer(408);
+  late.delay = 0.5;
+  server.route("/busy.bin", late);
+  add("/gone.bin", 1);
+  add("/busy.bin", 1);
+  const auto failure = run();
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(vesktest::idOf(*failure), VeskMessage::CmnDownloadFileError);
+  EXPECT_EQ(packages[1].getState(), DownloadPackage::DOWNLOAD_ERROR);
+  int busy = 0;
+  for (const auto& request : server.requests()) busy += request.target == "/busy.bin" ? 1 : 0;
+  EXPECT_EQ(busy, 1) << "no second attempt";
+}
+
 TEST_F(ParallelDownload, InterruptEndsEveryWorker) {
   vesktest::PeerResponse slow = vesktest::generatedBody(4 << 20);
   slow.chunkSize = 16384;
