@@ -1,5 +1,6 @@
 // The download driver: worker count, shares of the workers, the failure that wins, target
 // directories and names, the size limit.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -173,6 +174,29 @@ TEST_F(DriverTest, UnwritableDirectoryIsRefusedBeforeAnyRequest) {
     }
   });
   EXPECT_EQ(status, 0) << "1 no failure, 2 wrong id, 3 wrong text";
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(DriverTest, WorkerThatCannotBeStartedFailsTheDownload) {
+  setBase("DOWNLOAD_CONCURRENT_TASKS_NUM = 3\n");
+  server.route("/f", vesktest::bodyOf("data"));
+  add("/f", 4);
+  ASSERT_EQ(chmod(target.path().c_str(), 0777), 0);
+  const veskl::ConnectivityPath path = openPath();
+  veskl::HTTPTransport transport(list(), nullptr, target.path(), &path);
+  // An unprivileged process limited to the one it is cannot start a thread.
+  const int status = vesktest::runUnprivileged([&] {
+    const rlimit one{1, 1};
+    if (setrlimit(RLIMIT_NPROC, &one) != 0) return 4;
+    try {
+      transport.download();
+      return 1;
+    } catch (const veskl::VeskException& e) {
+      if (idOf(e) != VeskMessage::GenOperationFailed) return 2;
+      return textOf(e) == "Cannot create download thread" ? 0 : 3;
+    }
+  });
+  EXPECT_EQ(status, 0) << "1 no failure, 2 wrong id, 3 wrong text, 4 no limit";
   EXPECT_TRUE(server.requests().empty());
 }
 
