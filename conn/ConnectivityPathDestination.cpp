@@ -6,6 +6,7 @@
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
 #include "conn/ConnectivityPath.h"
 #include "conn/ConnectivityService.h"
 #include "conn/DestinationEntry.h"
@@ -53,7 +54,7 @@ void ConnectivityPath::processAddDestination(const URL& serviceDestinationURL,
                                              const SecurityType* securityType) {
   static const std::string METHOD = "processAddDestination()";
   VESK_ENTRY(CLASS, METHOD);
-  try {
+  const auto body = [&] {
     VESK_TRACE(INFO, CLASS, METHOD,
                "AddDestination input:  destURL = " + serviceDestinationURL.toString() +
                    " destAlias = " + serviceDestinationAlias + " SecurityType = " + securityType->getValue(),
@@ -80,13 +81,9 @@ void ConnectivityPath::processAddDestination(const URL& serviceDestinationURL,
                                       [&](const auto& known) { return known->getXURL().getHost() == host; });
     if (!recorded) destinations.push_back(std::make_unique<DestinationEntry>(*fresh));
     destination = std::move(fresh);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, std::string(), &e);
-    throw;
-  } catch (...) {
-    throwVeskException(CLASS, METHOD, VeskMessage::ConnPathPermanentError,
-                       Messages::getString(VeskMessage::ConnPathPermanentError));
-  }
+  };
+  traceAndMapForeignExceptions(CLASS, METHOD, VeskMessage::ConnPathPermanentError,
+                               Messages::getString(VeskMessage::ConnPathPermanentError), body);
   VESK_EXIT(CLASS, METHOD);
 }
 

@@ -8,10 +8,11 @@
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
 #include "conn/ConnectivityPath.h"
-#include "conn/HttpConnect.h"
 #include "conn/ConnectivitySecurityManager.h"
 #include "conn/DestinationEntry.h"
+#include "conn/HttpConnect.h"
 #include "conn/LocationDefinition.h"
 #include "conn/Messages.h"
 #include "soapH.h"
@@ -52,11 +53,7 @@ int requestTimeout() {
 void ConnectivityPath::prepareWebServiceTransport(soap* context) const {
   static const std::string METHOD = "prepareWebServiceTransport()";
   VESK_ENTRY(CLASS, METHOD);
-  if (context == nullptr) {
-    VESK_EXIT(CLASS, METHOD);
-    return;
-  }
-  try {
+  const auto prepare = [&] {
     freeText(&context->proxy_host);
     freeText(&context->proxy_userid);
     freeText(&context->proxy_passwd);
@@ -77,36 +74,33 @@ void ConnectivityPath::prepareWebServiceTransport(soap* context) const {
     context->recv_timeout = timeout;
     context->send_timeout = timeout;
     context->connect_timeout = timeout;
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, std::string(), &e);
-    throw;
-  } catch (...) {
-    throwVeskException(CLASS, METHOD, VeskMessage::ConnPathPermanentError,
-                       Messages::getString(VeskMessage::ConnPathPermanentError));
-  }
+  };
+  if (context != nullptr)
+    traceAndMapForeignExceptions(CLASS, METHOD, VeskMessage::ConnPathPermanentError,
+                                 Messages::getString(VeskMessage::ConnPathPermanentError), prepare);
   VESK_EXIT(CLASS, METHOD);
 }
 
 HttpConnect ConnectivityPath::prepareHttpTransport(std::string url) const {
   static const std::string METHOD = "prepareHttpTransport()";
   VESK_ENTRY(CLASS, METHOD);
+  // The current destination for no URL, else the URL's entry in the provider's file, resolved.
+  const auto target = [&] {
+    if (url.empty()) return std::make_unique<DestinationEntry>(*destination);
+    LocationDefinition provider(serviceProvider, true);
+    const URL parsed(url);
+    const ConnectionInfoEntry entry = provider.getServiceDestination(parsed);
+    return std::make_unique<DestinationEntry>(parsed, &entry);
+  };
   HttpConnect result;
-  try {
-    std::unique_ptr<DestinationEntry> target;
-    if (url.empty()) {
-      target = std::make_unique<DestinationEntry>(*destination);
-    } else {
-      LocationDefinition provider(serviceProvider, true);
-      const URL parsed(url);
-      const ConnectionInfoEntry entry = provider.getServiceDestination(parsed);
-      target = std::make_unique<DestinationEntry>(parsed, &entry);
-    }
-    if (target->isXResolveFailure() && !useProxy && target->getXIPAddrURL() == URL())
+  const auto prepare = [&] {
+    const std::unique_ptr<DestinationEntry> resolved = target();
+    if (resolved->isXResolveFailure() && !useProxy && resolved->getXIPAddrURL() == URL())
       throwVeskException(CLASS, METHOD, VeskMessage::ConnPathDestinationNotResolved,
                          Messages::getString(VeskMessage::ConnPathDestinationNotResolved));
     // The scheme decides whether the provider's trust list is used, whatever its letter case.
-    const bool ssl = stringEqualsIgnoreCase(target->getXURL().getProtocol(), HTTPS);
-    const std::string text = url.empty() ? target->getXURL().toString() : url;
+    const bool ssl = stringEqualsIgnoreCase(resolved->getXURL().getProtocol(), HTTPS);
+    const std::string text = url.empty() ? resolved->getXURL().toString() : url;
     if (useProxy) {
       const ProxyCredentials credentials = ConnectivitySecurityManager::getClientProxyCredentials(
           currentPath.getProxyUserid(), currentPath.getProxyPasswordHandle());
@@ -119,13 +113,9 @@ HttpConnect ConnectivityPath::prepareHttpTransport(std::string url) const {
       result.setHttpURLConnection(&connection);
     }
     result.setSslEnabled(ssl);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, std::string(), &e);
-    throw;
-  } catch (...) {
-    throwVeskException(CLASS, METHOD, VeskMessage::ConnPathPermanentError,
-                       Messages::getString(VeskMessage::ConnPathPermanentError));
-  }
+  };
+  traceAndMapForeignExceptions(CLASS, METHOD, VeskMessage::ConnPathPermanentError,
+                               Messages::getString(VeskMessage::ConnPathPermanentError), prepare);
   VESK_EXIT(CLASS, METHOD);
   return result;
 }

@@ -6,6 +6,7 @@
 #include "cmn/Config.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
 #include "conn/DestinationEntry.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SecurityType.h"
@@ -84,29 +85,19 @@ std::unique_ptr<CandidatePathList> ConnectivityPriorityManager::choosePath(std::
   if (serviceProvider.empty()) serviceProvider = Config::SP_DRAVIK;
   auto list = std::make_unique<CandidatePathList>();
   Config config;
-  try {
-    config.load(Config::CONNECT, false);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, "Exception loading config file", &e);
+  if (!traceVeskFailures(TraceLevel::SEVERE, CLASS, METHOD, "Exception loading config file",
+                         [&] { config.load(Config::CONNECT, false); }))
     return list;
-  }
   // No upper limit: every index up to the size is tried; an empty size reads as 0.
   const int listSize = readNumber(config.getProperty(Config::MAX_CONNECTIVITY_CFG_LIST_SIZE));
-  try {
+  // A VeskException ends its step only; what the step added stays.
+  traceVeskFailures(TraceLevel::SEVERE, CLASS, METHOD, "Exception reading Direct LAN Connect config", [&] {
     if (!proxyRequired) addDirectLanCandidate(&config, list.get(), destinations);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, "Exception reading Direct LAN Connect config", &e);
-  }
-  try {
-    addCustomerProxies(&config, listSize, list.get(), destinations);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, "Exception reading Customer Supplied HTTP Proxy config", &e);
-  }
-  try {
-    addProviderProxies(&config, serviceProvider, listSize, list.get(), destinations);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, "Exception reading Service Provider Scoped HTTP Proxy config", &e);
-  }
+  });
+  traceVeskFailures(TraceLevel::SEVERE, CLASS, METHOD, "Exception reading Customer Supplied HTTP Proxy config",
+                    [&] { addCustomerProxies(&config, listSize, list.get(), destinations); });
+  traceVeskFailures(TraceLevel::SEVERE, CLASS, METHOD, "Exception reading Service Provider Scoped HTTP Proxy config",
+                    [&] { addProviderProxies(&config, serviceProvider, listSize, list.get(), destinations); });
   VESK_TRACE(INFO, CLASS, METHOD, list->toString(), nullptr);
   return list;
 }

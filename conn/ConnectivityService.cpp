@@ -7,6 +7,7 @@
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
 #include "conn/DestinationEntry.h"
 #include "conn/LocationDefinition.h"
 #include "conn/Messages.h"
@@ -87,11 +88,8 @@ ConnectivityPath guardedOpen(Body&& body) {
   static const std::string METHOD = "openPath()";
   VESK_ENTRY(ConnectivityService::CLASSNAME, METHOD);
   const ExitLine exit(METHOD);
-  try {
-    return body();
-  } catch (...) {
-    rethrowAsPermanentError(METHOD);
-  }
+  return mapForeignExceptions(ConnectivityService::CLASSNAME, METHOD, VeskMessage::ConnPermanentError,
+                              Messages::getString(VeskMessage::ConnPermanentError), body);
 }
 
 std::string openPathInput(const std::string& serviceProvider, const SecurityType* securityParm, long dataEstimate,

@@ -1,32 +1,29 @@
 #include "conn/PathType.h"
 
+#include <cstring>
 #include <utility>
 
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
+#include "conn/InternedText.h"
 
 namespace veskl {
 
-namespace {
+const PathType PathType::CustomerSuppliedHTTPProxy_(Literal(), "CustomerSuppliedHTTPProxy");
+const PathType PathType::DirectLANConnect_(Literal(), "DirectLANConnect");
+const PathType PathType::SPScopedHTTPProxy_(Literal(), "SPScopedHTTPProxy");
 
-const char* const CUSTOMER_SUPPLIED = "CustomerSuppliedHTTPProxy";
-const char* const DIRECT_LAN = "DirectLANConnect";
-const char* const SP_SCOPED = "SPScopedHTTPProxy";
-
-}  // namespace
-
-// Made before the load-time code of any other file, also when the layers are linked statically.
-const PathType PathType::CustomerSuppliedHTTPProxy_ __attribute__((init_priority(101)))(CUSTOMER_SUPPLIED);
-const PathType PathType::DirectLANConnect_ __attribute__((init_priority(101)))(DIRECT_LAN);
-const PathType PathType::SPScopedHTTPProxy_ __attribute__((init_priority(101)))(SP_SCOPED);
-
-PathType::PathType(std::string value) : value(std::move(value)) {}
+PathType::PathType(const std::string& value) {
+  const std::string& text = internText(value);
+  this->value = text.data();
+  length = text.size();
+}
 
 const std::map<std::string, const PathType*>& PathType::table_() {
   static const std::map<std::string, const PathType*> table{
-      {CUSTOMER_SUPPLIED, &CustomerSuppliedHTTPProxy_},
-      {DIRECT_LAN, &DirectLANConnect_},
-      {SP_SCOPED, &SPScopedHTTPProxy_},
+      {CustomerSuppliedHTTPProxy_.getValue(), &CustomerSuppliedHTTPProxy_},
+      {DirectLANConnect_.getValue(), &DirectLANConnect_},
+      {SPScopedHTTPProxy_.getValue(), &SPScopedHTTPProxy_},
   };
   return table;
 }
@@ -36,14 +33,14 @@ PathType PathType::fromValue(std::string value) {
   const auto found = table.find(value);
   if (found == table.end())
     throw VeskException(VeskMessage::GenParameterError, VeskMessage::getString(VeskMessage::GenParameterError));
-  // Built from the key, which equals the instance's value, so that a lookup during load time
-  // never reads an instance not constructed yet.
-  return PathType(found->first);
+  return *found->second;
 }
 
 PathType PathType::fromString(std::string text) { return fromValue(std::move(text)); }
 
-bool operator==(const PathType& a, const PathType& b) { return a.getValue() == b.getValue(); }
+bool operator==(const PathType& a, const PathType& b) {
+  return a.length == b.length && std::memcmp(a.value, b.value, a.length) == 0;
+}
 
 bool operator!=(const PathType& a, const PathType& b) { return !(a == b); }
 

@@ -4,30 +4,26 @@
 
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
+#include "conn/InternedText.h"
 
 namespace veskl {
 
-namespace {
+const std::string SecurityType::CLASS = "veskl::SecurityType";
+const SecurityType SecurityType::APPL_SPECIFIC(Literal(), "ApplSpecific");
+const SecurityType SecurityType::SECURITY_NONE(Literal(), "SecurityNone");
+const SecurityType SecurityType::SSL(Literal(), "SSL");
 
-const char* const APPL_SPECIFIC_VALUE = "ApplSpecific";
-const char* const SECURITY_NONE_VALUE = "SecurityNone";
-const char* const SSL_VALUE = "SSL";
-
-}  // namespace
-
-// Made before the load-time code of any other file, also when the layers are linked statically.
-const std::string SecurityType::CLASS __attribute__((init_priority(101))) = "veskl::SecurityType";
-const SecurityType SecurityType::APPL_SPECIFIC __attribute__((init_priority(101)))(APPL_SPECIFIC_VALUE);
-const SecurityType SecurityType::SECURITY_NONE __attribute__((init_priority(101)))(SECURITY_NONE_VALUE);
-const SecurityType SecurityType::SSL __attribute__((init_priority(101)))(SSL_VALUE);
-
-SecurityType::SecurityType(std::string value) : value(std::move(value)) {}
+SecurityType::SecurityType(const std::string& value) {
+  const std::string& text = internText(value);
+  this->value = text.data();
+  length = text.size();
+}
 
 const std::map<std::string, const SecurityType*>& SecurityType::table_() {
   static const std::map<std::string, const SecurityType*> table{
-      {APPL_SPECIFIC_VALUE, &APPL_SPECIFIC},
-      {SECURITY_NONE_VALUE, &SECURITY_NONE},
-      {SSL_VALUE, &SSL},
+      {APPL_SPECIFIC.getValue(), &APPL_SPECIFIC},
+      {SECURITY_NONE.getValue(), &SECURITY_NONE},
+      {SSL.getValue(), &SSL},
   };
   return table;
 }

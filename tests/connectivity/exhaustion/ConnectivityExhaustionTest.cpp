@@ -5,8 +5,8 @@
 
 #include "cmn/VeskMessage.h"
 #include "conn/ConnectivityService.h"
-#include "connectivity/open/ServiceFixture.h"
 #include "connectivity/exhaustion/AllocationFailure.h"
+#include "connectivity/open/ServiceFixture.h"
 
 using veskl::ConnectivityPath;
 using veskl::ConnectivityService;

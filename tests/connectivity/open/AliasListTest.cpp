@@ -6,6 +6,7 @@
 #include "cmn/Config.h"
 #include "cmn/VeskMessage.h"
 #include "common/LogCapture.h"
+#include "common/VeskFailure.h"
 #include "conn/ConnectivityService.h"
 #include "connectivity/open/ServiceFixture.h"
 
@@ -95,14 +96,10 @@ TEST_F(AliasListTest, EveryFailureIsAPermanentErrorWithItsCause) {
       EXPECT_EQ(severe[1], "vesk:[SEVERE] exception:" + e.toString()) << c.name;
     }
   }
-  try {
-    ConnectivityService::getServiceDestinationAliasList("", "");
-  } catch (const VeskException& e) {
-    EXPECT_EQ(e.getVeskMessage().getText(),
-              "An error occurred that Connectivity Services classifies as a permanent error requiring some user "
-              "intervention. Check the trace log for additional error data that might have been collected when "
-              "this error was detected.");
-  }
+  EXPECT_VESK_FAILURE(ConnectivityService::getServiceDestinationAliasList("", ""), VeskMessage::ConnPermanentError,
+                      "An error occurred that Connectivity Services classifies as a permanent error requiring some "
+                      "user intervention. Check the trace log for additional error data that might have been "
+                      "collected when this error was detected.");
 }
 
 TEST(AliasListWithoutRoot, MissingConfigurationIsAPermanentError) {

@@ -8,6 +8,7 @@
 
 #include "cmn/VeskMessage.h"
 #include "common/LogCapture.h"
+#include "common/VeskFailure.h"
 #include "conn/ConnectivityService.h"
 #include "conn/PathType.h"
 #include "conn/SecurityType.h"
@@ -66,13 +67,8 @@ TEST(OpenPathRequest, EmptyUrlIsRefusedBeforeAnyFileIsRead) {
   };
   for (const auto& open : opens) {
     vesktest::LogCapture log;
-    try {
-      open();
-      ADD_FAILURE() << "opened";
-    } catch (const VeskException& e) {
-      EXPECT_EQ(vesktest::idOf(e), VeskMessage::ConnNotValidParameter);
-      EXPECT_EQ(e.getVeskMessage().getText(), "The following parameter is not valid: serviceDestinationURL:");
-    }
+    EXPECT_VESK_FAILURE(open(), VeskMessage::ConnNotValidParameter,
+                        "The following parameter is not valid: serviceDestinationURL:");
     EXPECT_TRUE(log.textsStartingWith("vesk:[INFO] msg:OpenPath input:").empty());
     EXPECT_EQ(log.textsStartingWith("vesk:[SEVERE]").size(), 1u) << ::testing::PrintToString(log.texts());
   }
@@ -164,18 +160,11 @@ TEST_F(OpenPathTest, SecureConnectionsRequiredTurnAnHttpsRequestIntoSsl) {
 }
 
 TEST_F(OpenPathTest, ParameterFailureTextsReachTheCaller) {
-  try {
-    ConnectivityService::openPath("", &SecurityType::SSL, -1, 50, -7, "Profile");
-    ADD_FAILURE() << "opened";
-  } catch (const VeskException& e) {
-    EXPECT_EQ(e.getVeskMessage().getText(), "The following parameter is not valid: timeout:-7");
-  }
-  try {
-    ConnectivityService::openPath("Nope", URL("http://127.0.0.1/"));
-    ADD_FAILURE() << "opened";
-  } catch (const VeskException& e) {
-    EXPECT_EQ(e.getVeskMessage().getText(), "The following parameter is not valid: service provider:Nope");
-  }
+  EXPECT_VESK_FAILURE(ConnectivityService::openPath("", &SecurityType::SSL, -1, 50, -7, "Profile"),
+                      VeskMessage::ConnNotValidParameter, "The following parameter is not valid: timeout:-7");
+  EXPECT_VESK_FAILURE(ConnectivityService::openPath("Nope", URL("http://127.0.0.1/")),
+                      VeskMessage::ConnNotValidParameter,
+                      "The following parameter is not valid: service provider:Nope");
 }
 
 TEST_F(OpenPathTest, ClosingDoesNothing) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cmn/Config.h"
 #include "cmn/VeskMessage.h"
 #include "common/LogCapture.h"
+#include "common/VeskFailure.h"
 #include "conn/ConnectivityService.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SecurityType.h"
@@ -69,15 +71,15 @@ TEST_F(PathRequestCheckTest, ParameterChecksAppendTheirDetailAndWriteOneSevereLi
   };
   for (const Case& c : cases) {
     vesktest::LogCapture log;
-    try {
-      c.check();
+    const std::optional<VeskMessage> failure = vesktest::veskFailureOf(c.check);
+    if (!failure) {
       EXPECT_EQ(c.id, 0) << c.name;
       EXPECT_TRUE(log.texts().empty()) << c.name;
-    } catch (const VeskException& e) {
-      EXPECT_EQ(vesktest::idOf(e), c.id) << c.name;
-      EXPECT_EQ(e.getVeskMessage().getText(), c.text) << c.name;
-      EXPECT_EQ(log.texts(), std::vector<std::string>{"vesk:[SEVERE] exception:" + e.toString()}) << c.name;
+      continue;
     }
+    EXPECT_EQ(failure->getIdAsInt(), c.id) << c.name;
+    EXPECT_EQ(failure->getText(), c.text) << c.name;
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"vesk:[SEVERE] exception:" + failure->toString()}) << c.name;
   }
 }
 

@@ -4,29 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cmn/VeskException.h"
 #include "common/LocationTestData.h"
 #include "common/RootDataDir.h"
+#include "common/VeskFailure.h"
 
 namespace vesktest {
 
 inline int idOf(const veskl::VeskException& e) { return e.getVeskMessage().getIdAsInt(); }
 
-// The id of what the call throws; 0 when it returns. Anything but a VeskException fails the test.
-template <typename Call>
-int idThrownBy(Call call) {
-  try {
-    call();
-  } catch (const veskl::VeskException& e) {
-    return idOf(e);
-  } catch (...) {
-    ADD_FAILURE() << "an exception other than VeskException";
-    return -1;
-  }
-  return 0;
+// The id of the VeskException the call throws; 0 when it returns.
+inline int idThrownBy(const std::function<void()>& call) {
+  const std::optional<veskl::VeskMessage> failure = veskFailureOf(call);
+  return failure ? failure->getIdAsInt() : 0;
 }
 
 class ServiceTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "cmn/HttpURLConnection.h"
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/VeskMessage.h"
+#include "cmn/internal/SoapContext.h"
 #include "common/HttpPeer.h"
 #include "common/LogCapture.h"
 #include "common/SecretTrace.h"
@@ -35,21 +36,17 @@ namespace {
 const std::string PASSWORD = "s3cret-Pw";
 const std::string HANDLE = "proxyPasswordHandle";
 
-// A gSOAP context; the proxy texts a preparation left in it are freed as arrays with it.
+// A gSOAP context; the proxy texts a preparation left in it are freed as arrays before it.
 struct SoapContext {
-  SoapContext() : context(soap_new()) {}
   ~SoapContext() {
-    delete[] context->proxy_host;
-    delete[] context->proxy_userid;
-    delete[] context->proxy_passwd;
-    soap_free(context);
+    delete[] holder.get()->proxy_host;
+    delete[] holder.get()->proxy_userid;
+    delete[] holder.get()->proxy_passwd;
   }
-  SoapContext(const SoapContext&) = delete;
-  SoapContext& operator=(const SoapContext&) = delete;
-  soap* operator->() const { return context; }
-  soap* get() const { return context; }
+  soap* operator->() const { return holder.get(); }
+  soap* get() const { return holder.get(); }
 
-  soap* context;
+  veskl::SoapContext holder;
 };
 
 std::string text(const char* value) { return value == nullptr ? "(null)" : value; }

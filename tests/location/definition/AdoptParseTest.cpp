@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "common/LocationTestData.h"
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
-#include "common/LocationTestData.h"
 
 using veskl::LocationDefinition;
 using vesktest::entryXml;
