@@ -71,6 +71,7 @@ class UploadTest : public ::testing::Test {
     root.write("conn/serviceProviderDravikLocationDefinition.xml",
                vesktest::providerXml({vesktest::entryXml("US", "", "Profile", "127.0.0.1", "80", {"http"}, "/")}));
     root.write("TrustList.pem", certs.caPem());
+    root.settleProvider();
     file = root.file("payload.bin");
     content = vesktest::patternBody(300000) + "tail";
     std::ofstream(file, std::ios::binary) << content;
@@ -301,6 +302,7 @@ TEST_F(UploadTest, ThroughTheProxyWithTheStoredPasswordNeverTraced) {
         "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = 127.0.0.1\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " +
         std::to_string(proxy.port()) + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1 = alice\n"
         "CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1 = " + handle + "\n");
+    root.settleProvider();
   };
   useProxy(HANDLE);
   vesktest::LogCapture log;
