@@ -3,6 +3,7 @@
 // No lock of its own: an object is used by one thread at a time; two objects may read one file.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ class Properties {
   void removeProperty(std::string key);
   // Removes the key whatever its value; true when it was there.
   bool eraseProperty(const std::string& key);
+  // Removes every key that begins with prefix, whatever its value; returns how many went.
+  std::size_t erasePrefixed(const std::string& prefix);
+  // The keys with their values in ascending byte order of the keys.
+  const std::map<std::string, std::string>& sortedProperties() const { return values; }
   // The keys in the order they were added, sorted after a save.
   std::vector<std::string> getAllProp() const { return keyOrder; }
 
@@ -44,6 +49,8 @@ class Properties {
   void put(std::string key, std::string value);
   static std::string convertLoadString(std::string_view text);
   static std::string convertSaveString(const std::string& text, bool escapeAllSpaces);
+  // Appends one character (its code point) as the writer escapes it at that index of its text.
+  static void appendEscaped(std::string& out, unsigned long code, std::size_t index, bool escapeAllSpaces);
 
   static const char hexDigit[16];
 
