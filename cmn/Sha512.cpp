@@ -93,11 +93,17 @@ void Sha512::padMessage(const unsigned char* data, int length, std::unique_ptr<u
   putBigEndian(static_cast<unsigned long long>(size) * 8, padded.get() + paddedLength - 8);
 }
 
+// The whole blocks are hashed where they lie; only the tail is copied and padded, and its
+// length field then gets the length of the whole message.
 void Sha512::digestState(const unsigned char* data, int length, Word* state) {
   initVariables(state);
+  const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 0;
+  const std::size_t whole = size / BLOCK * BLOCK;
+  for (std::size_t offset = 0; offset < whole; offset += BLOCK) transform(state, data + offset);
   std::unique_ptr<unsigned char[]> padded;
   std::size_t paddedLength = 0;
-  padMessage(data, length, padded, paddedLength);
+  padMessage(data + whole, static_cast<int>(size - whole), padded, paddedLength);
+  putBigEndian(static_cast<unsigned long long>(size) * 8, padded.get() + paddedLength - 8);
   for (std::size_t offset = 0; offset < paddedLength; offset += BLOCK) transform(state, padded.get() + offset);
 }
 

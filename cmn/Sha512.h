@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -32,10 +33,11 @@ class Sha512 {
   static Word smallSigma0(Word x) { return ror(x, 1) ^ ror(x, 8) ^ (x >> 7); }
   static Word smallSigma1(Word x) { return ror(x, 19) ^ ror(x, 61) ^ (x >> 6); }
   // Defined here so that they inline into transform even in a shared library.
+  // One load and one byte swap instead of eight shifts.
   static void calcW1(int t, Word* W, const unsigned char* block) {
-    Word word = 0;
-    for (int i = 0; i < 8; ++i) word = (word << 8) | block[8 * t + i];
-    W[t] = word;
+    Word word;
+    std::memcpy(&word, block + 8 * t, sizeof word);
+    W[t] = __builtin_bswap64(word);
   }
   static void calcW2(int t, Word* W) {
     W[t] = smallSigma1(W[t - 2]) + W[t - 7] + smallSigma0(W[t - 15]) + W[t - 16];
