@@ -9,6 +9,7 @@ packages=(
   tinyproxy util-linux iproute2 tzdata
   python3 default-jdk-headless
   libbenchmark-dev libxml2-utils curl
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,3 +23,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 300)
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 -R 'Thread|Race|Concurren|Racing|Parallel')
+
+# Every fuzz target for half a minute from its seeds, all at once.
+bash scripts/run-fuzz.sh 30

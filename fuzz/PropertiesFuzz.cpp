@@ -1,0 +1,31 @@
+// Reads any bytes as a property file; whatever loads must save and read back equal (a value
+// keeps no trailing spaces: the reader cuts them by the file format's rule).
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "cmn/Properties.h"
+#include "FuzzFiles.h"
+
+namespace {
+
+std::string withoutTrailingSpaces(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const veskl::Properties loaded(vesktest::writeInput("in.properties", data, size).c_str());
+  const std::string copyPath = vesktest::writeInput("copy.properties", nullptr, 0);
+  veskl::Properties copy(copyPath.c_str());
+  for (const auto& [key, value] : loaded.sortedProperties()) copy.setProperty(key, value);
+  copy.save();  // a loaded text that cannot be written back is a fault: the exception aborts
+  const veskl::Properties back(copyPath.c_str());
+  if (back.sortedProperties().size() != loaded.sortedProperties().size()) std::abort();
+  for (const auto& [key, value] : loaded.sortedProperties()) {
+    if (back.getProperty(key) != withoutTrailingSpaces(value)) std::abort();
+  }
+  return 0;
+}
