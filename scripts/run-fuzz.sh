@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang and runs them all at once, each for SECONDS
 # (default 30) from its committed seeds, on a working corpus of its own that is kept between
-# runs. Fails when a target finds anything; its log and the input stay in the working directory.
+# runs, with fuzz/dict/NAME.dict as its dictionary where there is one. Fails when a target finds
+# anything; its log and the input stay in the working directory.
 #   scripts/run-fuzz.sh [SECONDS [NAME...]]     e.g. scripts/run-fuzz.sh 3600 Properties Url
 # FUZZ_BUILD_DIR (build-fuzz), FUZZ_WORK_DIR (<build>/work), FUZZ_BUILD_JOBS (6) change the defaults.
 set -euo pipefail
@@ -24,8 +25,9 @@ fi
 pids=()
 for name in "${names[@]}"; do
   mkdir -p "$work/$name/corpus"
-  (cd "$work/$name" && exec "$root/$dir/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 \
-    -rss_limit_mb=2048 -print_final_stats=1 corpus "$root/fuzz/corpus/$name" >log 2>&1) &
+  options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1)
+  [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="$root/fuzz/dict/$name.dict")
+  (cd "$work/$name" && exec "$root/$dir/fuzz/fuzz_$name" "${options[@]}" corpus "$root/fuzz/corpus/$name" >log 2>&1) &
   pids+=($!)
 done
 status=0
