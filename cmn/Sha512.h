@@ -27,7 +27,8 @@ class Sha512 {
 
   static Word ror(Word x, int n) { return (x >> n) | (x << (64 - n)); }
   static Word ch(Word x, Word y, Word z) { return z ^ (x & (y ^ z)); }
-  static Word maj(Word x, Word y, Word z) { return (x & y) | (z & (x | y)); }
+  // In this form a round's y ^ z is the last round's x ^ y, which the compiler reuses.
+  static Word maj(Word x, Word y, Word z) { return y ^ ((x ^ y) & (y ^ z)); }
   static Word greatSigma0(Word x) { return ror(x, 28) ^ ror(x, 34) ^ ror(x, 39); }
   static Word greatSigma1(Word x) { return ror(x, 14) ^ ror(x, 18) ^ ror(x, 41); }
   static Word smallSigma0(Word x) { return ror(x, 1) ^ ror(x, 8) ^ (x >> 7); }
@@ -39,8 +40,9 @@ class Sha512 {
     std::memcpy(&word, block + 8 * t, sizeof word);
     W[t] = __builtin_bswap64(word);
   }
+  // The schedule is a ring of the last 16 words: word t takes the place of word t - 16.
   static void calcW2(int t, Word* W) {
-    W[t] = smallSigma1(W[t - 2]) + W[t - 7] + smallSigma0(W[t - 15]) + W[t - 16];
+    W[t & 15] += smallSigma1(W[(t - 2) & 15]) + W[(t - 7) & 15] + smallSigma0(W[(t - 15) & 15]);
   }
   static void transform(Word* state, const unsigned char* block);
   static void initVariables(Word* state);
