@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cmn/VeskSoapUtil.h"
+#include "FuzzSupport.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ std::string encoded(const unsigned char* data, std::size_t size) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vesktest::dropTraceLines();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;

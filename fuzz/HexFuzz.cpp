@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cmn/VeskSoapUtil.h"
+#include "FuzzSupport.h"
 
 namespace {
 
@@ -18,6 +19,11 @@ int digit(char c) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vesktest::dropTraceLines();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string hex(reinterpret_cast<const char*>(data), size);

@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "Holmrak/Log.h"
 #include "cmn/VeskException.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SpConfigParser.h"
 #include "conn/URL.h"
-#include "FuzzFiles.h"
+#include "FuzzSupport.h"
 
 namespace {
 
@@ -22,8 +21,7 @@ const vesktest::RootDataDir& root() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The trace lines are still made, then dropped.
-  Holmrak::Log::SetSink([](const Holmrak::Log::Record&) {});
+  vesktest::dropTraceLines();
   root();
   return 0;
 }

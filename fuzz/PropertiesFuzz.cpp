@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cmn/Properties.h"
-#include "FuzzFiles.h"
+#include "FuzzSupport.h"
 
 namespace {
 
@@ -15,6 +15,11 @@ std::string withoutTrailingSpaces(std::string text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vesktest::dropTraceLines();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const veskl::Properties loaded(vesktest::writeInput("in.properties", data, size).c_str());

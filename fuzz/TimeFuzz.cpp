@@ -6,6 +6,7 @@
 
 #include "cmn/VeskException.h"
 #include "cmn/VeskTime.h"
+#include "FuzzSupport.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ void checkTime(const std::string& text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vesktest::dropTraceLines();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,5 +1,6 @@
-// Writing a fuzz input to a file that the library then reads by name. One directory for the
-// whole run; a target runs its inputs one after the other on one thread.
+// What the fuzz targets share: the input written to a file that the library then reads by name
+// (one directory for the whole run; a target runs its inputs one after the other on one
+// thread), and trace lines made but dropped, so that a run's log holds only its findings.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Holmrak/Log.h"
 #include "common/TempDir.h"
 
 namespace vesktest {
@@ -24,6 +26,10 @@ inline std::string writeInput(const std::string& name, const uint8_t* data, size
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr || (size > 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0) std::abort();
   return path;
+}
+
+inline void dropTraceLines() {
+  Holmrak::Log::SetSink([](const Holmrak::Log::Record&) {});
 }
 
 }  // namespace vesktest
