@@ -10,10 +10,10 @@
 #include <string>
 
 #include "Holmrak/Log.h"
+#include "ProviderFiles.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SpConfigParser.h"
-#include "ProviderFiles.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   veskl::SpConfigParser::parse(&definition);
   std::string text;
   veskl::SpConfigParser::formatSpecDoc(argv[1], &text, "US", "MN");
-  rusage usage {};
+  rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("date %s copy %zu peak_kib %ld\n", definition.getConfigurationDate().c_str(), text.size(),
               usage.ru_maxrss);

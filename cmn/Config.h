@@ -6,17 +6,19 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cmn/LockWrapper.h"
 #include "cmn/Properties.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class FileLock;
+class FileLockHold;
 
-class Config {
+class VESK_EXPORT Config {
  public:
   // Keys of the base file; each holds its own name, except EDGE_STR.
   inline static const std::string CONNECTIVITY_CONFIG_DIR = "CONNECTIVITY_CONFIG_DIR";
@@ -175,8 +177,8 @@ class Config {
   std::string fileName;
   std::string filePath;
   Properties props;
-  FileLock* fileLock = nullptr;
-  bool lockedExclusive = false;
+  // Null while this object holds no file lock.
+  std::unique_ptr<FileLockHold> hold;
 };
 
 }  // namespace veskl

@@ -15,6 +15,7 @@
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/LocationDefinition.h"
 
@@ -103,12 +104,7 @@ std::size_t findBefore(const std::string& text, const std::string& tag, std::siz
 // Runs body; a VeskException leaving it gets the SEVERE line "Invalid File!" and goes on.
 template <class Body>
 void tracingInvalidFile(const std::string& methodName, Body body) {
-  try {
-    body();
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, SpConfigParser::CLASSNAME, methodName, "Invalid File!", &e);
-    throw;
-  }
+  traceVeskFailuresAndRethrow(TraceLevel::SEVERE, SpConfigParser::CLASSNAME, methodName, "Invalid File!", body);
 }
 
 const std::string READ_ENTRY = "readSpConnInfoEntry()";
@@ -389,7 +385,7 @@ void SpConfigParser::parse(LocationDefinition* definition) {
   static const std::string METHOD = "parse()";
   if (definition == nullptr) return;
   VESK_ENTRY(CLASSNAME, METHOD);
-  try {
+  mapForeignExceptions(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, std::string(), [&] {
     tracingInvalidFile(METHOD, [&] {
       std::string text;
       load(definition->fileName, &text);
@@ -405,9 +401,7 @@ void SpConfigParser::parse(LocationDefinition* definition) {
         definition->XFtpSupported = true;
       parseSPConnInfo(&text, definition);
     });
-  } catch (...) {
-    rethrowAsVesk(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, std::string());
-  }
+  });
   VESK_EXIT(CLASSNAME, METHOD);
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cmn/VeskSoapUtil.h"
 #include "FuzzSupport.h"
+#include "cmn/VeskSoapUtil.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "cmn/VeskException.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SpConfigParser.h"
 #include "conn/URL.h"
-#include "FuzzSupport.h"
 
 namespace {
 

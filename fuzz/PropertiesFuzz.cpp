@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "cmn/Properties.h"
 #include "FuzzSupport.h"
+#include "cmn/Properties.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cmn/Sha512.h"
 #include "FuzzSupport.h"
+#include "cmn/Sha512.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vesktest::dropTraceLines();

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "cmn/VeskException.h"
 #include "cmn/VeskTime.h"
-#include "FuzzSupport.h"
 
 namespace {
 

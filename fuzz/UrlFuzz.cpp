@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "cmn/VeskException.h"
 #include "conn/URL.h"
-#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vesktest::dropTraceLines();

@@ -1,0 +1,198 @@
+# The program behind HttpPeer: a Python standard-library HTTP/1.1 server scripted through
+# JSON lines on its standard input. It prints "port N" once listening; "route" and "clear"
+# answer "ok"; "log" answers one "R" line per request (method, target, body bytes sent,
+# complete flag, request body in hex) followed by its "H" header lines, then ".".
+
+import binascii, email.utils, json, select, socket, ssl, sys, threading, time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+PATTERN = bytes(i % 251 for i in range(251 * 4200))
+routes = {}
+entries = []
+state = threading.Condition()
+inflight = [0]
+
+
+def pattern(offset, size):
+    start = offset % 251
+    return memoryview(PATTERN)[start:start + size]
+
+
+def pick(target):
+    with state:
+        for key in (target, target.split('?', 1)[0], '*'):
+            if key in routes:
+                queue = routes[key]
+                return queue.pop(0) if len(queue) > 1 else queue[0]
+    return {'status': 404, 'body': 'no route\n'}
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'
+
+    def log_message(self, *args):
+        pass
+
+    def read_body(self):
+        if self.headers.get('Transfer-Encoding', '').lower() == 'chunked':
+            body = b''
+            while True:
+                size = int(self.rfile.readline().split(b';')[0].strip() or b'0', 16)
+                if size == 0:
+                    while self.rfile.readline() not in (b'\r\n', b'\n', b''):
+                        pass
+                    return body
+                body += self.rfile.read(size)
+                self.rfile.readline()
+        length = int(self.headers.get('Content-Length', '0') or '0')
+        return self.rfile.read(length) if length > 0 else b''
+
+    def handle_any(self):
+        with state:
+            inflight[0] += 1
+        entry = {'method': self.command, 'target': self.path, 'headers': list(self.headers.items()),
+                 'body': b'', 'sent': 0, 'complete': False}
+        try:
+            if self.command != 'CONNECT':
+                entry['body'] = self.read_body()
+            self.respond(pick(self.path), entry)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+            self.close_connection = True
+        finally:
+            with state:
+                entries.append(entry)
+                inflight[0] -= 1
+                state.notify_all()
+
+    do_GET = do_HEAD = do_POST = do_PUT = do_DELETE = do_CONNECT = handle_any
+
+    def not_modified(self, spec):
+        since = self.headers.get('If-Modified-Since')
+        if not since or not spec.get('lastModified'):
+            return False
+        try:
+            return email.utils.parsedate_to_datetime(since).timestamp() >= spec['lastModified']
+        except (TypeError, ValueError):
+            return False
+
+    def respond(self, spec, entry):
+        self.pause(spec.get('delay', 0))
+        headers = [tuple(h) for h in spec.get('headers', [])]
+        if spec.get('lastModified'):
+            headers.append(('Last-Modified', email.utils.formatdate(spec['lastModified'], usegmt=True)))
+        if self.not_modified(spec):
+            self.send_response(304)
+            for name, value in headers:
+                self.send_header(name, value)
+            self.end_headers()
+            entry['complete'] = True
+            return
+        body = bytes.fromhex(spec.get('bodyHex', ''))
+        size = spec['bodySize'] if spec.get('bodySize', -1) >= 0 else len(body)
+        self.send_response(spec.get('status', 200), spec.get('reason'))
+        for name, value in headers:
+            self.send_header(name, value)
+        if spec.get('contentLength', True):
+            self.send_header('Content-Length', str(size))
+        else:
+            self.send_header('Connection', 'close')
+            self.close_connection = True
+        self.end_headers()
+        if self.command == 'HEAD':
+            entry['complete'] = True
+            return
+        self.send_body(spec, body, size, entry)
+
+    def pause(self, seconds):
+        # Sleeps, but gives up as soon as the client has gone.
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            readable, _, _ = select.select([self.connection], [], [], min(0.05, max(0, deadline - time.time())))
+            if readable:
+                if socket.socket.recv(self.connection, 1, socket.MSG_PEEK) == b'':
+                    raise ConnectionResetError('client closed')
+                time.sleep(0.05)
+
+    def send_body(self, spec, body, size, entry):
+        chunk = max(1, spec.get('chunkSize', 65536))
+        cut = spec.get('cutAfter', -1)
+        stall = spec.get('stallAfter', -1)
+        end = size if cut < 0 else min(size, cut)
+        generated = spec.get('bodySize', -1) >= 0
+        sent = 0
+        if stall == 0:
+            self.pause(spec.get('stallSeconds', 0))
+        while sent < end:
+            boundary = stall if sent < stall < end else end
+            n = min(chunk, boundary - sent)
+            self.wfile.write(pattern(sent, n) if generated else memoryview(body)[sent:sent + n])
+            sent += n
+            entry['sent'] = sent
+            if sent == stall:
+                self.pause(spec.get('stallSeconds', 0))
+            elif spec.get('chunkDelay', 0) and sent < end:
+                self.pause(spec['chunkDelay'])
+        if end < size:
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        entry['complete'] = True
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+    tls = None
+
+    def finish_request(self, request, client_address):
+        if self.tls is not None:
+            try:
+                request = self.tls.wrap_socket(request, server_side=True)
+            except (ssl.SSLError, OSError):
+                return
+        self.RequestHandlerClass(request, client_address, self)
+
+
+def clean(text):
+    return text.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ')
+
+
+def write_log():
+    with state:
+        deadline = time.time() + 10
+        while inflight[0] > 0 and time.time() < deadline:
+            state.wait(deadline - time.time())
+        out = []
+        for e in entries:
+            out.append('R\t%s\t%s\t%d\t%d\t%s' % (e['method'], clean(e['target']), e['sent'], int(e['complete']),
+                                                 binascii.hexlify(e['body']).decode()))
+            out.extend('H\t%s\t%s' % (clean(n), clean(v)) for n, v in e['headers'])
+    sys.stdout.write('\n'.join(out + ['.']) + '\n')
+    sys.stdout.flush()
+
+
+def main():
+    server = Server(('127.0.0.1', 0), Handler)
+    if len(sys.argv) == 3:
+        server.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        server.tls.load_cert_chain(sys.argv[1], sys.argv[2])
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    sys.stdout.write('port %d\n' % server.server_address[1])
+    sys.stdout.flush()
+    for line in sys.stdin:
+        if not line.strip():
+            continue
+        command = json.loads(line)
+        if command['op'] == 'route':
+            with state:
+                routes[command['target']] = command['responses']
+        elif command['op'] == 'clear':
+            with state:
+                entries.clear()
+        elif command['op'] == 'log':
+            write_log()
+            continue
+        sys.stdout.write('ok\n')
+        sys.stdout.flush()
+
+
+main()
