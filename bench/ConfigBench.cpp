@@ -62,8 +62,7 @@ void BM_PlainGetlineRead(benchmark::State& state) {
 // A loaded connectivity file of range(0) keys, one fiftieth of them the removed provider's.
 class ProviderKeys {
  public:
-  explicit ProviderKeys(const benchmark::State& state)
-      : root("", makeConnectFile(static_cast<int>(state.range(0)))) {
+  explicit ProviderKeys(const benchmark::State& state) : root("", makeConnectFile(static_cast<int>(state.range(0)))) {
     loaded.load(veskl::Config::CONNECT, false);
   }
   vesktest::RootDataDir root;

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "Holmrak/Log.h"
+#include "ProviderFiles.h"
 #include "common/RootDataDir.h"
 #include "common/TempDir.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SpConfigParser.h"
-#include "ProviderFiles.h"
 
 extern char** environ;
 

@@ -114,7 +114,8 @@ const std::string READ_ENTRY = "readSpConnInfoEntry()";
 void appendFile(std::FILE* file, std::string* text) {
   struct stat info {};
   const int fd = fileno(file);
-  const std::size_t expected = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+  const std::size_t expected =
+      fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
   std::size_t used = text->size();
   // One byte more than the size, so that the read that finds the end needs no larger buffer.
   text->resize(used + expected + 1);
@@ -160,8 +161,17 @@ void readFile(std::FILE* file, std::string* text, std::size_t bufferSize) {
 }
 
 // The fields of an entry in the order the entry reader sets them.
-enum Field { COUNTRY_FIELD, DESTINATION_FIELD, HOST_FIELD, ADDRESS_FIELD, PORT_FIELD, TRANSPORTS_FIELD, URI_FIELD,
-             STATE_FIELD, FIELD_COUNT };
+enum Field {
+  COUNTRY_FIELD,
+  DESTINATION_FIELD,
+  HOST_FIELD,
+  ADDRESS_FIELD,
+  PORT_FIELD,
+  TRANSPORTS_FIELD,
+  URI_FIELD,
+  STATE_FIELD,
+  FIELD_COUNT
+};
 
 struct FieldTags {
   const std::string* start;
@@ -179,6 +189,29 @@ const FieldTags FIELD_TAGS[FIELD_COUNT] = {
     {&SpConfigParser::STATE, &SpConfigParser::STATEEND},
 };
 
+// The field whose tag name begins with these two letters, if any does.
+Field fieldNamed(char first, char second) {
+  switch (first) {
+    case 'C':
+      return COUNTRY_FIELD;
+    case 'H':
+      return HOST_FIELD;
+    case 'I':
+      return ADDRESS_FIELD;
+    case 'P':
+      return PORT_FIELD;
+    case 'U':
+      return URI_FIELD;
+    case 'S':
+      return second == 'e'   ? DESTINATION_FIELD
+             : second == 'u' ? TRANSPORTS_FIELD
+             : second == 't' ? STATE_FIELD
+                             : FIELD_COUNT;
+    default:
+      return FIELD_COUNT;
+  }
+}
+
 // The field whose start or end tag (end set) begins at pos, a "<"; FIELD_COUNT for none. Tags
 // hold no "<" but their first, so no two occurrences overlap and every one begins at a "<".
 Field fieldTagAt(const std::string& text, std::size_t pos, bool* end) {
@@ -186,23 +219,8 @@ Field fieldTagAt(const std::string& text, std::size_t pos, bool* end) {
   *end = name < text.size() && text[name] == '/';
   if (*end) ++name;
   if (name + 1 >= text.size()) return FIELD_COUNT;
-  Field field = FIELD_COUNT;
-  switch (text[name]) {
-    case 'C': field = COUNTRY_FIELD; break;
-    case 'H': field = HOST_FIELD; break;
-    case 'I': field = ADDRESS_FIELD; break;
-    case 'P': field = PORT_FIELD; break;
-    case 'U': field = URI_FIELD; break;
-    case 'S':
-      switch (text[name + 1]) {
-        case 'e': field = DESTINATION_FIELD; break;
-        case 'u': field = TRANSPORTS_FIELD; break;
-        case 't': field = STATE_FIELD; break;
-        default: return FIELD_COUNT;
-      }
-      break;
-    default: return FIELD_COUNT;
-  }
+  const Field field = fieldNamed(text[name], text[name + 1]);
+  if (field == FIELD_COUNT) return FIELD_COUNT;
   const std::string& tag = *end ? *FIELD_TAGS[field].end : *FIELD_TAGS[field].start;
   return text.compare(pos, tag.size(), tag) == 0 ? field : FIELD_COUNT;
 }
@@ -256,8 +274,10 @@ void scanFields(const std::string& text, std::size_t from, std::size_t last, Ent
       }
     } else if (field != FIELD_COUNT) {
       EntryFields::Span& span = found->fields[field];
-      if (!isEnd && span.begin == npos) span.begin = pos + FIELD_TAGS[field].start->size();
-      else if (isEnd && span.begin != npos && span.end == npos) span.end = pos;
+      if (!isEnd && span.begin == npos)
+        span.begin = pos + FIELD_TAGS[field].start->size();
+      else if (isEnd && span.begin != npos && span.end == npos)
+        span.end = pos;
     }
     ++pos;
   }
