@@ -33,10 +33,6 @@ class VESK_EXPORT Properties {
   void removeProperty(std::string key);
   // Removes the key whatever its value; true when it was there.
   bool eraseProperty(const std::string& key);
-  // Removes every key that begins with prefix, whatever its value; returns how many went.
-  std::size_t erasePrefixed(const std::string& prefix);
-  // The keys with their values in ascending byte order of the keys.
-  const std::map<std::string, std::string>& sortedProperties() const { return values; }
   // The keys in the order they were added, sorted after a save.
   std::vector<std::string> getAllProp() const { return keyOrder; }
 
@@ -45,6 +41,14 @@ class VESK_EXPORT Properties {
   static char toHex(int n) { return hexDigit[n & 15]; }
 
  private:
+  // The provider operations of Config work on the sorted keys.
+  friend class Config;
+
+  // Removes every key that begins with prefix, whatever its value; returns how many went.
+  std::size_t erasePrefixed(const std::string& prefix);
+  // The keys with their values in ascending byte order of the keys.
+  const std::map<std::string, std::string>& sortedProperties() const { return values; }
+
   void readProperties();
   void writeProperties();
   void parseLine(std::string_view line);

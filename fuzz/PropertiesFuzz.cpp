@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "cmn/Properties.h"
@@ -25,12 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const veskl::Properties loaded(vesktest::writeInput("in.properties", data, size).c_str());
   const std::string copyPath = vesktest::writeInput("copy.properties", nullptr, 0);
   veskl::Properties copy(copyPath.c_str());
-  for (const auto& [key, value] : loaded.sortedProperties()) copy.setProperty(key, value);
+  const std::vector<std::string> keys = loaded.getAllProp();
+  for (const std::string& key : keys) copy.setProperty(key, loaded.getProperty(key));
   copy.save();  // a loaded text that cannot be written back is a fault: the exception aborts
   const veskl::Properties back(copyPath.c_str());
-  if (back.sortedProperties().size() != loaded.sortedProperties().size()) std::abort();
-  for (const auto& [key, value] : loaded.sortedProperties()) {
-    if (back.getProperty(key) != withoutTrailingSpaces(value)) std::abort();
+  if (back.getAllProp().size() != keys.size()) std::abort();
+  for (const std::string& key : keys) {
+    if (back.getProperty(key) != withoutTrailingSpaces(loaded.getProperty(key))) std::abort();
   }
   return 0;
 }

@@ -194,15 +194,6 @@ TEST_F(PropertiesTest, EveryLoadedTextSavesAndReadsBackEqual) {
   }
 }
 
-TEST_F(PropertiesTest, ErasePrefixedTakesExactlyThePrefixedKeys) {
-  Properties props = read("_a.x=1\n_b.y=2\n_a.z=\n_a=3\n_ab.w=4\n_a.q=5\n");
-  EXPECT_EQ(3u, props.erasePrefixed("_a."));
-  EXPECT_EQ((std::vector<std::string>{"_b.y", "_a", "_ab.w"}), props.getAllProp());
-  EXPECT_EQ(0u, props.erasePrefixed("_zz."));
-  props.save();
-  EXPECT_EQ("_a = 3\n_ab.w = 4\n_b.y = 2\n", dir.read("p.properties"));
-}
-
 TEST_F(PropertiesTest, SaveKeepsModeAndSymbolicLinkAndLeavesNoTemporary) {
   dir.write("real.properties", "a=1\n");
   chmod(dir.file("real.properties").c_str(), 0640);
