@@ -1,9 +1,9 @@
 // The provider file's parse and region filter as a command, for whole-process comparisons:
 //   bench_LocationDriver generate ENTRIES FILE   writes a generated provider file
 //   bench_LocationDriver FILE                    parses it, makes the ("US", "MN") local copy
-// and prints the configuration date, the copy's size and the peak resident memory in KiB.
-#include <sys/resource.h>
-
+// and prints the configuration date, the copy's size and the peak resident memory in KiB: the
+// high-water mark of this program's memory (VmHWM), since getrusage's maximum keeps that of the
+// process that ran it when it was bigger.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +16,13 @@
 #include "conn/SpConfigParser.h"
 
 namespace {
+
+long peakResidentKib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
 
 int generate(int entries, const char* file) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -37,9 +44,7 @@ int main(int argc, char** argv) {
   veskl::SpConfigParser::parse(&definition);
   std::string text;
   veskl::SpConfigParser::formatSpecDoc(argv[1], &text, "US", "MN");
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   std::printf("date %s copy %zu peak_kib %ld\n", definition.getConfigurationDate().c_str(), text.size(),
-              usage.ru_maxrss);
+              peakResidentKib());
   return 0;
 }

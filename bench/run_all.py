@@ -3,6 +3,7 @@
 by round in this one run, and prints the ratio table (min and median over the rounds)."""
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -112,6 +113,8 @@ for size, goal in ((8192, 0.65), (64 << 20, 0.6)):
                             lambda: gbench("bench_Sha512Bench", "ownSha512/%d" % size))
     row("SHA-512 %s, in process" % ("8 KiB" if size == 8192 else "64 MiB"), "OpenSSL EVP_sha512", low, median,
         ">= %.2f of its throughput" % goal, median >= goal)
+
+shutil.rmtree(work)
 
 widths = [max(len(r[i]) for r in rows + [("path", "reference", "min", "median", "goal", "met")]) for i in range(6)]
 line = lambda r: " | ".join(c.ljust(w) for c, w in zip(r, widths))
