@@ -35,7 +35,7 @@ for i in "${!names[@]}"; do
   name=${names[$i]}
   result="no finding"
   wait "${pids[$i]}" || { result="FOUND something: see $work/$name/log"; status=1; }
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name/log")
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name/log" 2>/dev/null || true)
   echo "fuzz $name: ${runs:-?} runs in ${seconds} s, $result"
 done
 exit $status
