@@ -47,9 +47,14 @@ def row(path, reference, low, median, goal, met):
     rows.append((path, reference, "%.3f" % low, "%.3f" % median, goal, "yes" if met else "NO"))
 
 
-# Download over loopback: the HTTP benchmark's row goes here (curl against the same server).
-rows.append(("256 MiB download over loopback, body to /dev/null", "curl -s -o /dev/null", "-", "-",
-             ">= 0.95 of curl's throughput, peak < 32 MiB", "not measured here"))
+# Download over loopback: the library's driver and the curl command against the same sendfile
+# server, alternated inside the download benchmark, which prints the server's capacity and its row.
+_, out = timed([os.path.join(BENCH, "bench_HttpDownloadBench"), str(ROUNDS)])
+notes = [line for line in out.splitlines() if not line.startswith("HTTP_ROW|")]
+_, low, median, peak, capacity = next(l for l in out.splitlines() if l.startswith("HTTP_ROW|")).split("|")
+rows.append(("256 MiB download over loopback, body to /dev/null (server %s MiB/s, peak %s MiB)" % (capacity, peak),
+             "curl -s -o /dev/null", low, median, ">= 0.95 of curl's throughput, peak < 32 MiB",
+             "yes" if float(median) >= 0.95 and float(peak) < 32 else "NO"))
 
 work = tempfile.mkdtemp(prefix="veskbench-")
 driver = os.path.join(BENCH, "bench_LocationDriver")
@@ -118,6 +123,7 @@ shutil.rmtree(work)
 
 widths = [max(len(r[i]) for r in rows + [("path", "reference", "min", "median", "goal", "met")]) for i in range(6)]
 line = lambda r: " | ".join(c.ljust(w) for c, w in zip(r, widths))
+print("\n".join(notes))
 print("ratios over %d alternated rounds (time ratios ours/reference unless the goal says throughput)" % ROUNDS)
 print(line(("path", "reference", "min", "median", "goal", "met")))
 print("-+-".join("-" * w for w in widths))
