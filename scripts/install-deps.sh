@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev
   tinyproxy util-linux iproute2 tzdata
   python3 default-jdk-headless
-  libbenchmark-dev libxml2-utils curl
+  libbenchmark-dev libxml2-utils curl netcat-openbsd
 )
 missing=()
 for p in "${packages[@]}"; do
