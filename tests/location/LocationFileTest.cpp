@@ -16,7 +16,7 @@
 #include "common/NamespaceRunner.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
-#include "location/LocationTestData.h"
+#include "common/LocationTestData.h"
 
 using veskl::LocationDefinition;
 using veskl::VeskException;

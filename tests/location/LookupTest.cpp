@@ -4,7 +4,7 @@
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
-#include "location/LocationTestData.h"
+#include "common/LocationTestData.h"
 
 using veskl::ConnectionInfoEntry;
 using veskl::LocationDefinition;

@@ -9,7 +9,7 @@
 #include "common/TempDir.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SpConfigParser.h"
-#include "location/LocationTestData.h"
+#include "common/LocationTestData.h"
 
 using veskl::SpConfigParser;
 using veskl::VeskException;

@@ -1,4 +1,4 @@
-// Builders of location definition texts for the location tests, and the golden files.
+// Builders of location definition texts for the tests, and the golden files of the location tests.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "location/LocationTestData.h"
+#include "common/LocationTestData.h"
 
 #include <fstream>
 #include <sstream>
