@@ -9,6 +9,7 @@
 #include "common/PeerProcess.h"
 #include "common/RootDataDir.h"
 #include "common/ScriptedProxy.h"
+#include "common/SecretTrace.h"
 #include "common/TinyProxy.h"
 #include "conn/ReachabilityProbe.h"
 
@@ -29,12 +30,6 @@ std::string debugLines(const LogCapture& log) {
   std::string all;
   for (const std::string& text : log.textsStartingWith("vesk:[DEBUGINFO] msg:"))
     all += text.substr(std::string("vesk:[DEBUGINFO] msg:").size()) + "|";
-  return all;
-}
-
-std::string everything(const LogCapture& log) {
-  std::string all;
-  for (const std::string& text : log.texts()) all += text + "\n";
   return all;
 }
 
@@ -70,9 +65,7 @@ TEST(ProxyRequest, TraceMasksTheCredentials) {
   EXPECT_NE(std::string::npos, info[0].find("\r\nProxy-Authorization: Basic ****"));
   EXPECT_EQ(1u, log.textsStartingWith("vesk:[ENTRY]").size());
   EXPECT_EQ(1u, log.textsStartingWith("vesk:[EXIT]").size());
-  const std::string all = everything(log);
-  EXPECT_EQ(std::string::npos, all.find("Pa55word"));
-  EXPECT_EQ(std::string::npos, all.find("cHJveHl1c2VyOlBhNTV3b3Jk")) << "the Base64 credentials";
+  EXPECT_TRUE(vesktest::secretNotTraced(log, "Pa55word", "proxyuser"));
 }
 
 TEST(Probe, DirectConnectionsAndAddressForms) {
@@ -167,6 +160,7 @@ TEST(Probe, JudgesTheStatusLineOfTheProxy) {
     EXPECT_EQ(c.granted, testSockConnect(proxy.address(), proxy.port(), request, LIMIT)) << c.name;
     EXPECT_EQ(c.debug, debugLines(log)) << c.name;
     EXPECT_EQ((std::vector<std::string>{request}), proxy.requests()) << c.name << ": the request as sent";
+    EXPECT_TRUE(vesktest::secretNotTraced(log, "secret", "user")) << c.name;
   }
 }
 
@@ -210,7 +204,7 @@ TEST(Probe, TinyproxyWithBasicAuthentication) {
     if (!c.granted) {
       EXPECT_EQ(0u, debugLines(log).find("CONNECT Failed! HTTP/1.0 4")) << debugLines(log);
     }
-    EXPECT_EQ(std::string::npos, everything(log).find("Pa55word")) << c.name;
+    EXPECT_TRUE(vesktest::secretNotTraced(log, "Pa55word", "proxyuser")) << c.name;
   }
   EXPECT_EQ(1u, destination.requests(1).size()) << "only the granted tunnel reached the destination";
 }

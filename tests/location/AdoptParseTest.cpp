@@ -8,7 +8,7 @@
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
-#include "location/LocationTestData.h"
+#include "common/LocationTestData.h"
 
 using veskl::LocationDefinition;
 using vesktest::entryXml;
