@@ -8,6 +8,7 @@
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
 #include "conn/CandidatePath.h"
+#include "conn/CandidatePathList.h"
 #include "conn/ConnectivityPriorityManager.h"
 #include "conn/ConnectivitySecurityManager.h"
 #include "conn/LocationDefinition.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "conn/CandidatePathList.h"
 #include "conn/ConnectionInfoEntry.h"
 
 namespace veskl {
 
 class CandidatePath;
+class CandidatePathList;
 
 class ServiceChecker {
  public:

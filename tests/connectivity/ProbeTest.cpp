@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "cmn/VeskException.h"
+#include "common/ChildProcess.h"
 #include "common/LogCapture.h"
 #include "common/PeerProcess.h"
 #include "common/RootDataDir.h"
@@ -25,6 +27,7 @@ using vesktest::ScriptedProxy;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds LIMIT = 5s;
+const std::string GRANTED = "HTTP/1.0 200 Connection established\r\n\r\n";
 
 std::string debugLines(const LogCapture& log) {
   std::string all;
@@ -126,6 +129,30 @@ TEST(Probe, DroppedHandshakeEndsAtTheLimit) {
   EXPECT_EQ("Error at connect(): Connection timed out|", debugLines(log));
 }
 
+TEST(Probe, SocketThatCannotBeMade) {
+  const int status = vesktest::runInChild([] {
+    LogCapture log;
+    // A first trace line while descriptors are still free, so that the sanitizers' run-time
+    // has done its checks of the trace path before none is left.
+    testSockConnect("no address", 9, "", LIMIT);
+    log.clear();
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NOFILE, &none) != 0) return 2;
+    // The probe fails before it would connect anywhere.
+    const bool reachable = testSockConnect("127.0.0.1", 9, "", LIMIT);
+    return !reachable && debugLines(log) == "Error at socket(): Too many open files|" ? 0 : 1;
+  });
+  EXPECT_EQ(0, status);
+}
+
+TEST(Probe, RequestNotSentWhole) {
+  ScriptedProxy proxy(ProxyScript{{GRANTED}});
+  LogCapture log;
+  // More than the connection's buffers take at once.
+  EXPECT_FALSE(testSockConnect(proxy.address(), proxy.port(), std::string(64 << 20, 'x'), LIMIT));
+  EXPECT_EQ("SEND Failed!|", debugLines(log));
+}
+
 struct ReplyCase {
   const char* name;
   std::vector<std::string> chunks;
@@ -137,7 +164,7 @@ TEST(Probe, JudgesTheStatusLineOfTheProxy) {
   const std::string refusal = "HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: 200\r\n\r\n";
   const std::string longLine(1100, 'x');
   const ReplyCase cases[] = {
-      {"200", {"HTTP/1.0 200 Connection established\r\n\r\n"}, true, ""},
+      {"200", {GRANTED}, true, ""},
       {"204 over HTTP/1.1", {"HTTP/1.1 204 No Content\r\n\r\n"}, true, ""},
       {"bare LF, no reason", {"HTTP/1.0 200\n\n"}, true, ""},
       {"status split in two", {"HTTP/1.0 2", "00 Connection established\r\n\r\n"}, true, ""},
