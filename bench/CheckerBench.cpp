@@ -1,9 +1,11 @@
 // A connectivity check over 20 provider-file entries on loopback, half of them closed ports,
 // beside one `nc -z` run probing the same 20 ports in the same order. Ten services each have a
 // closed entry first and a listening one second, so the check makes all 20 connects and passes.
+// The preparation alone and the 20 probes alone show where the check's time goes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "common/PeerProcess.h"
 #include "common/RootDataDir.h"
 #include "common/ScriptedProxy.h"
+#include "conn/ReachabilityProbe.h"
 #include "conn/ServiceChecker.h"
 
 namespace {
@@ -57,6 +60,19 @@ void BM_ServiceCheck(benchmark::State& state) {
   }
 }
 
+// The preparation alone: the provider file read, the candidates chosen.
+void BM_PrepareOnly(benchmark::State& state) {
+  veskl::ServiceChecker checker("", setup().services, "");
+  for (auto _ : state) checker.prepareConnectivity();
+}
+
+// The 20 probes alone, in the same order.
+void BM_ProbesOnly(benchmark::State& state) {
+  const std::chrono::milliseconds limit = veskl::probeTimeLimit();
+  for (auto _ : state)
+    for (const int port : setup().ports) benchmark::DoNotOptimize(veskl::testSockConnect("127.0.0.1", port, "", limit));
+}
+
 void BM_NcZ(benchmark::State& state) {
   std::vector<std::string> argv = {"nc", "-z", "127.0.0.1"};
   for (const int port : setup().ports) argv.push_back(std::to_string(port));
@@ -73,6 +89,8 @@ double minimum(const std::vector<double>& values) { return *std::min_element(val
 }  // namespace
 
 BENCHMARK(BM_ServiceCheck)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_PrepareOnly)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_ProbesOnly)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ComputeStatistics("min", minimum);
 BENCHMARK(BM_NcZ)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ComputeStatistics("min", minimum);
 
 int main(int argc, char** argv) {
