@@ -88,9 +88,21 @@ double minimum(const std::vector<double>& values) { return *std::min_element(val
 
 }  // namespace
 
-BENCHMARK(BM_ServiceCheck)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ComputeStatistics("min", minimum);
-BENCHMARK(BM_PrepareOnly)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ComputeStatistics("min", minimum);
-BENCHMARK(BM_ProbesOnly)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_ServiceCheck)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ComputeStatistics("min", minimum);
+BENCHMARK(BM_PrepareOnly)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ComputeStatistics("min", minimum);
+BENCHMARK(BM_ProbesOnly)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ComputeStatistics("min", minimum);
 BENCHMARK(BM_NcZ)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(10)->ComputeStatistics("min", minimum);
 
 int main(int argc, char** argv) {

@@ -11,12 +11,13 @@
 
 #include "cmn/LockWrapper.h"
 #include "cmn/Properties.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
 class FileLock;
 
-class Config {
+class VESK_EXPORT Config {
  public:
   // Keys of the base file; each holds its own name, except EDGE_STR.
   inline static const std::string CONNECTIVITY_CONFIG_DIR = "CONNECTIVITY_CONFIG_DIR";

@@ -55,6 +55,10 @@ std::map<std::string, std::string> DefaultPlatformExtension::SECUREINFOMAP;
 
 DefaultPlatformExtension DefaultPlatformExtension::instance;
 
+// The registry's first extension: constant-initialised with the built-in one, so it is set
+// before any code runs.
+std::atomic<PlatformExtensionIfc*> PlatformExtensionIfc::pPlatformExtension_{&DefaultPlatformExtension::instance};
+
 // Reads no other static data, so the built-in object can be made at load in any order.
 DefaultPlatformExtension::DefaultPlatformExtension() : defaultContact(new protocol__Contact()) {
   defaultContact->name = new std::string("Not Provided");

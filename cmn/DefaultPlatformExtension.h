@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "cmn/PlatformExtensionIfc.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class DefaultPlatformExtension : public PlatformExtensionIfc {
+class VESK_EXPORT DefaultPlatformExtension : public PlatformExtensionIfc {
  public:
   DefaultPlatformExtension();
   ~DefaultPlatformExtension() override;
@@ -55,12 +56,14 @@ class DefaultPlatformExtension : public PlatformExtensionIfc {
   static const std::string YOQFILE;
   static const std::string IDPREFIX;
   static const std::string NEWLINE;
-  static std::map<std::string, std::string> SECUREINFOMAP;
   static constexpr int MAXTRIES = 9;
   static constexpr int NUMLINES = 4;
   static constexpr long INITIPLCNT = 0;
 
  private:
+  // The secure store, shared by every instance; read and written only under the store lock.
+  static std::map<std::string, std::string> SECUREINFOMAP;
+
   // Positions of separator in text, each search starting one after the last find.
   static std::vector<size_t> occurrences(const std::string& text, const std::string& separator);
 

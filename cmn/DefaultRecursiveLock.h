@@ -4,10 +4,11 @@
 #include <pthread.h>
 
 #include "cmn/RecursiveLock.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class DefaultRecursiveLock : public RecursiveLock {
+class VESK_EXPORT DefaultRecursiveLock : public RecursiveLock {
  public:
   DefaultRecursiveLock();
   ~DefaultRecursiveLock() override;

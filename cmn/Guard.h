@@ -2,10 +2,11 @@
 #pragma once
 
 #include "cmn/LockWrapper.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class Guard {
+class VESK_EXPORT Guard {
  public:
   explicit Guard(LockWrapper* wrapper);
   ~Guard();

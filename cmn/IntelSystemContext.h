@@ -6,10 +6,11 @@
 #include <string>
 
 #include "cmn/SystemContext.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class IntelSystemContext : public SystemContext {
+class VESK_EXPORT IntelSystemContext : public SystemContext {
  public:
   explicit IntelSystemContext(Properties properties);
 

@@ -7,10 +7,11 @@
 #include <memory>
 
 #include "cmn/DefaultRecursiveLock.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class LockWrapper {
+class VESK_EXPORT LockWrapper {
  public:
   LockWrapper() = default;
   LockWrapper(const LockWrapper&) = delete;

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "cmn/SystemContext.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class PLinuxSystemContext : public SystemContext {
+class VESK_EXPORT PLinuxSystemContext : public SystemContext {
  public:
   explicit PLinuxSystemContext(Properties properties);
   // Reads the information files under rootPrefix instead of "/" (tests point it at a fake tree).

@@ -11,12 +11,13 @@
 #include "cmn/SystemIdentity.h"
 #include "cmn/SystemInformation.h"
 #include "cmn/SystemLocale.h"
+#include "cmn/VeskExport.h"
 
 class protocol__Contact;
 
 namespace veskl {
 
-class PlatformExtensionIfc {
+class VESK_EXPORT PlatformExtensionIfc {
  public:
   virtual ~PlatformExtensionIfc() {}
   virtual SystemIdentity retrieveSystemIdentityInfo() = 0;

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class Properties {
+class VESK_EXPORT Properties {
  public:
   Properties();
   // Reads file; std::invalid_argument when it cannot be opened.

@@ -2,9 +2,11 @@
 // and releases it as often as it took it.
 #pragma once
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class RecursiveLock {
+class VESK_EXPORT RecursiveLock {
  public:
   virtual ~RecursiveLock() = default;
   virtual void lock() = 0;

@@ -11,7 +11,6 @@
 #include "cmn/TextUtil.h"
 #include "cmn/VeskTime.h"
 #include "cmn/VeskUtil.h"
-#include "cmn/XLinuxSystemContext.h"
 
 namespace veskl {
 namespace {
@@ -57,7 +56,7 @@ SystemContext* SystemContext::getContext(Properties properties) {
   if (pContext_) return pContext_.get();
   const std::string system = getOperatingSystem();
   if (system != "XLINUX" && system != "PLINUX") notSupported("getContext");
-  pContext_ = std::make_unique<XLinuxSystemContext>(std::move(properties));
+  pContext_ = makePlatformContext(std::move(properties));
   return pContext_.get();
 }
 

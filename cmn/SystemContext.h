@@ -9,10 +9,11 @@
 #include <string>
 
 #include "cmn/Properties.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class SystemContext {
+class VESK_EXPORT SystemContext {
  public:
   explicit SystemContext(Properties properties);
   virtual ~SystemContext();
@@ -67,6 +68,9 @@ class SystemContext {
   Properties props_;
 
  private:
+  // The context class of the platform the library is built for; defined in that platform's source.
+  static std::unique_ptr<SystemContext> makePlatformContext(Properties properties);
+
   static std::unique_ptr<SystemContext> pContext_;
 };
 

@@ -7,10 +7,11 @@
 
 #include "cmn/SystemContextMessage.h"
 #include "cmn/SystemContextParms.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class SystemContextException : public std::exception {
+class VESK_EXPORT SystemContextException : public std::exception {
  public:
   // Keeps the message's id and text as they are.
   explicit SystemContextException(const SystemContextMessage& message);

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "cmn/SystemContextParms.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class SystemContextMessage {
+class VESK_EXPORT SystemContextMessage {
  public:
   SystemContextMessage() = default;
   // The text starts out equal to the id.

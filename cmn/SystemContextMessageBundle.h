@@ -5,9 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class SystemContextMessageBundle {
+class VESK_EXPORT SystemContextMessageBundle {
  public:
   // "" for an id the table does not hold (case counts).
   static std::string getMessageResource(const std::string& id);

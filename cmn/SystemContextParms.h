@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class SystemContextParms {
+class VESK_EXPORT SystemContextParms {
  public:
   SystemContextParms(const std::string& a, const std::string& b, const std::string& c, const std::string& d);
   SystemContextParms(const SystemContextParms&) = default;

@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class SystemIdentity {
+class VESK_EXPORT SystemIdentity {
  public:
   // Fills the host name and address from the operating system; a failure leaves them empty.
   SystemIdentity();

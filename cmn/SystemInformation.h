@@ -1,9 +1,11 @@
 // Plain value: the machine's IPL count.
 #pragma once
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class SystemInformation {
+class VESK_EXPORT SystemInformation {
  public:
   SystemInformation() = default;
   explicit SystemInformation(long iplCount) : iplCount(iplCount) {}

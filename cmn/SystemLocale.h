@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class SystemLocale {
+class VESK_EXPORT SystemLocale {
  public:
   SystemLocale() = default;
   SystemLocale(std::string countryRegion, std::string stateProvince)

@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class TraceLevel {
+class VESK_EXPORT TraceLevel {
  public:
   TraceLevel(std::string name, int value);
 

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "cmn/VeskExceptionIfc.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class VeskException : public VeskExceptionIfc {
+class VESK_EXPORT VeskException : public VeskExceptionIfc {
  public:
   explicit VeskException(int id);
   VeskException(int id, const std::exception* nested);
@@ -40,5 +41,15 @@ class VeskException : public VeskExceptionIfc {
   VeskMessage message;
   std::unique_ptr<VeskException> nested;
 };
+
+// Builds the exception, writes one SEVERE line carrying it, and throws it. Defined with the
+// utilities (cmn/VeskUtil.cpp), whose file name its trace lines have always carried.
+[[noreturn]] void throwVeskException(const std::string& className, const std::string& methodName, int id,
+                                     const std::string& text);
+
+// For use inside catch (...): passes a VeskException on unchanged and turns anything else
+// into the area's exception through throwVeskException.
+[[noreturn]] void rethrowAsVesk(const std::string& className, const std::string& methodName, int id,
+                                const std::string& text);
 
 }  // namespace veskl

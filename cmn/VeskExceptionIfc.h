@@ -5,11 +5,12 @@
 #include <exception>
 #include <string>
 
+#include "cmn/VeskExport.h"
 #include "cmn/VeskMessage.h"
 
 namespace veskl {
 
-class VeskExceptionIfc : public std::exception {
+class VESK_EXPORT VeskExceptionIfc : public std::exception {
  public:
   ~VeskExceptionIfc() override = default;
   virtual bool containsErrorId(std::string name) = 0;

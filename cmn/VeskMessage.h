@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
 class VeskResourceBundle;
 
-class VeskMessage {
+class VESK_EXPORT VeskMessage {
  public:
   static constexpr int GenParameterError = 8000;
   static constexpr int GenRequestCancelled = 8001;

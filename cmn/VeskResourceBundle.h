@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class VeskResourceBundle {
+class VESK_EXPORT VeskResourceBundle {
  public:
   static VeskResourceBundle* getBundle();
   // The text of the first row whose key equals key exactly; key itself when none does.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cmn/Properties.h"
+#include "cmn/VeskExport.h"
 #include "soapH.h"
 
 namespace veskl {
@@ -31,15 +32,15 @@ int encodeBase64(const unsigned char* data, int length, char* out);
 int decodeBase64(const char* text, int length, unsigned char* out);
 std::string getStringFromPointer(const std::string* text);
 // The transaction id of the protocol header the context holds; "" when anything is missing.
-std::string getTransactionID(soap* context);
+VESK_EXPORT std::string getTransactionID(soap* context);
 // The first fault member of the fault's detail, in alphabetical order of the fault classes;
 // null when there is none. The fault keeps owning it.
-const protocol__Fault* ExtractFault(const SOAP_ENV__Fault* fault);
+VESK_EXPORT const protocol__Fault* ExtractFault(const SOAP_ENV__Fault* fault);
 std::string getStringFromProtocolUpdateOrder__UpdateOrderState(protocolUpdateOrder__UpdateOrderState state);
 std::string getStringFromProtocolProfile__ProfileState(protocolProfile__ProfileState state);
 std::string getStringFromProtocol__AttachmentState(protocol__AttachmentState state);
 // The inventory collection properties with "ConfigLocation" set to their directory; a failure
 // to read the base file passes out, a missing inventory file leaves the set empty.
-Properties getConfigurationProperties();
+VESK_EXPORT Properties getConfigurationProperties();
 
 }  // namespace veskl

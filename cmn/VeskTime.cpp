@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "cmn/VeskUtil.h"
+#include "cmn/VeskException.h"
 
 namespace veskl {
 namespace {

@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
 // Signed seconds of an ISO-8601 duration; throws GenParameterError on a bad text.
-long Duration2Long(std::string* text);
+VESK_EXPORT long Duration2Long(std::string* text);
 // "PT<seconds>S", "-" in front for a negative number.
 std::string Long2Duration(long seconds);
 std::string convertLongtoString(long n);
@@ -18,7 +20,7 @@ double convertStringtoDouble(std::string text);
 long ConvertStringtoTime(std::string text);
 std::string convertTimetoString(long time);
 // The current time as a UTC time text.
-std::string getDateTime();
+VESK_EXPORT std::string getDateTime();
 // The local offset from UTC in minutes, east positive; 720 for both +12 and -12 hours.
 int getCurrentTimeZone();
 

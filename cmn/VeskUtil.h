@@ -10,20 +10,12 @@
 #include <vector>
 
 #include "cmn/VeskException.h"
+#include "cmn/VeskExport.h"
 #include "cmn/VeskTime.h"
 
 struct soap;
 
 namespace veskl {
-
-// Builds the exception, writes one SEVERE line carrying it, and throws it.
-[[noreturn]] void throwVeskException(const std::string& className, const std::string& methodName, int id,
-                                     const std::string& text);
-
-// For use inside catch (...): passes a VeskException on unchanged and turns anything else
-// into the area's exception through throwVeskException.
-[[noreturn]] void rethrowAsVesk(const std::string& className, const std::string& methodName, int id,
-                                const std::string& text);
 
 // Files, directories, processes.
 std::string getTempPath();
@@ -40,8 +32,8 @@ int setFileLastModifiedTime(std::string path, long time);
 bool isDirectoryExist(std::string path);
 bool isDirectoryRW(std::string path);
 // True when the path can be opened for reading.
-bool isFileExist(std::string path);
-void vesksleep(int seconds);
+VESK_EXPORT bool isFileExist(std::string path);
+VESK_EXPORT void vesksleep(int seconds);
 pthread_t getThreadId();
 // Removes files of the directory named like prefix logs whose last change is over 30 days old.
 void removeOldLogFiles(std::string directory, std::string prefix);
@@ -51,11 +43,11 @@ bool isOutdated(long time);
 
 // Texts.
 int64_t ato64(std::string text);
-bool stringEqualsIgnoreCase(std::string a, std::string b);
+VESK_EXPORT bool stringEqualsIgnoreCase(std::string a, std::string b);
 // Removes leading and trailing blanks (" " only).
-std::string trim(std::string text);
+VESK_EXPORT std::string trim(std::string text);
 // Removes one trailing "/" or "\".
-void eliminateSlash(std::string* path);
+VESK_EXPORT void eliminateSlash(std::string* path);
 // Empty on invalid input.
 std::wstring UTF8ToWString(std::string text);
 // Empty on invalid input.
@@ -73,13 +65,13 @@ std::string getCountryCode();
 
 // Network. IPv6 addresses come in "[" "]".
 // "" when the name does not resolve.
-std::string getIPByHostName(std::string name);
+VESK_EXPORT std::string getIPByHostName(std::string name);
 // In the resolver's order; empty when the name does not resolve.
-std::vector<std::string> getAllIPByHostName(std::string name);
+VESK_EXPORT std::vector<std::string> getAllIPByHostName(std::string name);
 // Reverse lookup of a literal address; throws ConnPathTemporaryError.
-std::string getHostName(std::string address, int port);
+VESK_EXPORT std::string getHostName(std::string address, int port);
 bool IsIpMatchGateway(std::string ip, std::string gateway, std::string mask);
 // Requires the server to authenticate against caFile; throws GenOperationFailed.
-int initSSL(soap* context, std::string caFile);
+VESK_EXPORT int initSSL(soap* context, std::string caFile);
 
 }  // namespace veskl

@@ -124,4 +124,9 @@ int XLinuxSystemContext::getSystemArchitecture() const { return architectureOf(m
 
 std::string XLinuxSystemContext::getLocalDateTime() { return localDateTimeText(); }
 
+// This platform's choice for SystemContext::getContext.
+std::unique_ptr<SystemContext> SystemContext::makePlatformContext(Properties properties) {
+  return std::make_unique<XLinuxSystemContext>(std::move(properties));
+}
+
 }  // namespace veskl

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "cmn/IntelSystemContext.h"
+#include "cmn/VeskExport.h"
 
 namespace veskl {
 
-class XLinuxSystemContext : public IntelSystemContext {
+class VESK_EXPORT XLinuxSystemContext : public IntelSystemContext {
  public:
   explicit XLinuxSystemContext(Properties properties);
 

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "cmn/VeskExport.h"
 #include "conn/URL.h"
 
 namespace veskl {
 
-class ConnectionInfoEntry {
+class VESK_EXPORT ConnectionInfoEntry {
  public:
   ConnectionInfoEntry() = default;
 

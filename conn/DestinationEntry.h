@@ -6,12 +6,13 @@
 
 #include <string>
 
+#include "cmn/VeskExport.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/URL.h"
 
 namespace veskl {
 
-class DestinationEntry {
+class VESK_EXPORT DestinationEntry {
  public:
   // entry may be null. Throws ConnDestinationNotResolved when neither the host nor an entry
   // address resolves while the probe host does.

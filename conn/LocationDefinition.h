@@ -14,12 +14,13 @@
 
 #include "cmn/LockWrapper.h"
 #include "cmn/SystemLocale.h"
+#include "cmn/VeskExport.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/URL.h"
 
 namespace veskl {
 
-class LocationDefinition {
+class VESK_EXPORT LocationDefinition {
  public:
   // With create set, reads the local copy and makes it first when it is missing; else reads
   // the provider's full file. Never fails on a missing or bad file; the first parse does.

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class Messages {
+class VESK_EXPORT Messages {
  public:
   Messages() = default;
 

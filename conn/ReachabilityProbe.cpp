@@ -200,8 +200,8 @@ std::string assembleProxyRequest(std::string targetHost, int targetPort, std::st
   static const std::string METHOD = "assembleProxyRequest()";
   VESK_ENTRY(CLASS, METHOD);
   const std::string target = targetHost + ":" + std::to_string(targetPort);
-  std::string request = "CONNECT " + target + " HTTP/1.0" + CRLF + "Host: " + target + CRLF +
-                        "User-Agent: gSOAP/2.8" + CRLF;
+  std::string request =
+      "CONNECT " + target + " HTTP/1.0" + CRLF + "Host: " + target + CRLF + "User-Agent: gSOAP/2.8" + CRLF;
   if (!userId.empty()) request += AUTHORIZATION + base64Of(userId + ":" + password) + CRLF;
   request += CRLF;
   VESK_TRACE(INFO, CLASS, METHOD, masked(request), nullptr);

@@ -30,7 +30,9 @@ bool isBracketed(const std::string& host) { return host.size() >= 2 && host.fron
 }  // namespace
 
 ServiceChecker::ServiceChecker(std::string serviceProvider, std::vector<std::string> serviceNames, std::string proxyKey)
-    : serviceProvider(std::move(serviceProvider)), serviceNames(std::move(serviceNames)), proxyKey(std::move(proxyKey)) {}
+    : serviceProvider(std::move(serviceProvider)),
+      serviceNames(std::move(serviceNames)),
+      proxyKey(std::move(proxyKey)) {}
 
 ServiceChecker::~ServiceChecker() = default;
 
@@ -76,7 +78,8 @@ std::unique_ptr<CandidatePathList> ServiceChecker::namedCustomerProxy(const std:
   candidate->setProxyHost(location);
   candidate->setProxyPort(leadingNumber(connect.getProperty(Config::CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_ + suffix)));
   candidate->setProxyUserid(connect.getProperty(Config::CUSTOMER_SUPPLIED_HTTP_PROXY_USERID_ + suffix));
-  candidate->setProxyPasswordHandle(connect.getProperty(Config::CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_ + suffix));
+  candidate->setProxyPasswordHandle(
+      connect.getProperty(Config::CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_ + suffix));
   auto list = std::make_unique<CandidatePathList>();
   list->addCandidatePath(std::move(candidate), {});
   return list;
@@ -133,8 +136,8 @@ ServiceChecker::Probe ServiceChecker::throughProxy(const CandidatePath& candidat
   static const std::string METHOD = "testConnectivity()";
   const ProxyCredentials credentials = ConnectivitySecurityManager::getClientProxyCredentials(
       candidate.getProxyUserid(), candidate.getProxyPasswordHandle());
-  const std::string request = assembleProxyRequest(entry.getXHostName(), entry.getXPort(), credentials.getUserID(),
-                                                   credentials.getPassword());
+  const std::string request =
+      assembleProxyRequest(entry.getXHostName(), entry.getXPort(), credentials.getUserID(), credentials.getPassword());
   const std::string proxyHost = candidate.getProxyHost();
   VESK_TRACE(INFO, CLASS, METHOD, "proxy host: " + proxyHost, nullptr);
   std::string address = getIPByHostName(proxyHost);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cmn/VeskExport.h"
 #include "conn/ConnectionInfoEntry.h"
 
 namespace veskl {
@@ -20,7 +21,7 @@ namespace veskl {
 class CandidatePath;
 class CandidatePathList;
 
-class ServiceChecker {
+class VESK_EXPORT ServiceChecker {
  public:
   // An empty provider means the default one. serviceNames are prefixes of the provider file's
   // service destination aliases. proxyKey "" tests every configured candidate,

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "cmn/VeskExport.h"
+
 namespace veskl {
 
-class URL {
+class VESK_EXPORT URL {
  public:
   static const std::string CLASSNAME;
 

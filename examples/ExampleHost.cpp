@@ -11,7 +11,7 @@
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/SystemContextException.h"
 #include "cmn/SystemContext.h"
-#include "cmn/VeskLog.h"
+#include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskSoapUtil.h"
 #include "conn/Messages.h"
@@ -19,7 +19,10 @@
 
 namespace {
 
-const std::string CLASS = "ExampleHost";
+// The host's own trace line, at its detail level 4, written only when the host asks for that level.
+void hostTrace(const char* text) {
+  if (Holmrak::Log::GetMinLogLevel() >= 4) Holmrak::Log(4, __FILE__, __LINE__).Stream() << "ExampleHost: " << text;
+}
 
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::trunc);
@@ -65,10 +68,9 @@ void printSystem() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  static const std::string METHOD = "main";
   const std::string root = argc > 1 ? argv[1] : "./example-data";
   Holmrak::Log::SetMinLogLevel(argc > 2 ? static_cast<unsigned int>(std::stoul(argv[2])) : 2);
-  VESK_ENTRY(CLASS, METHOD);
+  hostTrace("start");
   try {
     prepareRootDataDirectory(root);
     veskl::Config::setRootDataDirectory(root);
@@ -86,6 +88,6 @@ int main(int argc, char** argv) {
                  veskl::VeskMessage::UpdDeliveryUnavaiable, veskl::VeskMessage::PrsServiceProviderFault})
     std::cout << "message " << id << ": " << veskl::VeskMessage::convertIdToString(id) << " / "
               << veskl::Messages::getString(id) << "\n";
-  VESK_EXIT(CLASS, METHOD);
+  hostTrace("end");
   return 0;
 }

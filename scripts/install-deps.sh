@@ -1,24 +1,59 @@
 #!/usr/bin/env bash
-# Installs, as root, the Debian packages the build, the tests and the example host need.
+# Installs, as root, the Debian packages that are missing. "example" (the default): what the
+# library and the example host need to build. "test": that and what the tests, the benchmarks
+# and the format check need; the proxy the tests start themselves is kept from running as a
+# system daemon.
 set -euo pipefail
+set_name=${1:-example}
 packages=(
   cmake g++ make pkg-config
-  libcurl4-openssl-dev zlib1g-dev libssl-dev openssl
+  libcurl4-openssl-dev zlib1g-dev libssl-dev
   gsoap libgsoap-dev
-  libgtest-dev libgmock-dev
-  tinyproxy util-linux iproute2 tzdata
-  python3 default-jdk-headless
-  libbenchmark-dev libxml2-utils curl netcat-openbsd
 )
+if [ "$set_name" = test ]; then
+  packages+=(
+    openssl libgtest-dev libgmock-dev
+    tinyproxy util-linux iproute2 tzdata
+    python3 default-jdk-headless
+    libbenchmark-dev libxml2-utils curl clang-format netcat-openbsd
+  )
+elif [ "$set_name" != example ]; then
+  echo "usage: $0 [example|test]" >&2
+  exit 2
+fi
+
+# Debian's tinyproxy package starts and enables a daemon; the tests start their own.
+keep_proxy_daemon_off() {
+  dpkg-query -W -f='${Status}' tinyproxy 2>/dev/null | grep -q 'install ok installed' || return 0
+  if [ -d /run/systemd/system ]; then
+    systemctl stop tinyproxy >/dev/null 2>&1 || true
+  elif [ -x /etc/init.d/tinyproxy ]; then
+    /etc/init.d/tinyproxy stop >/dev/null 2>&1 || true
+  fi
+  systemctl disable tinyproxy >/dev/null 2>&1 || true
+  update-rc.d tinyproxy disable >/dev/null 2>&1 || true
+}
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-if [ "$(id -u)" -ne 0 ]; then
-  echo "missing packages: ${missing[*]} (run this script as root)" >&2
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "missing packages: ${missing[*]} (run this script as root)" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  # No service starts while packages install (policy-rc.d 101: action forbidden).
+  policy=/usr/sbin/policy-rc.d
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' >"$policy"
+    chmod 755 "$policy"
+    trap 'rm -f "$policy"' EXIT
+  fi
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "$set_name" = test ] && [ "$(id -u)" -eq 0 ]; then
+  keep_proxy_daemon_off
+fi

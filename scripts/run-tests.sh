@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the library and runs every test: all of them under
-# AddressSanitizer with UndefinedBehaviorSanitizer, the concurrency tests again under
-# ThreadSanitizer.
+# Installs what is missing, builds the library and runs every test twice: under
+# AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer. Then checks the
+# installed package with two small hosts, and the formatting once it is enforced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-jobs=$(nproc)
+bash scripts/install-deps.sh test
+jobs=${VESK_JOBS:-$(nproc)}  # VESK_JOBS caps the parallel builds and tests
 
 build() {  # dir, cmake options...
   local dir=$1
@@ -22,4 +22,11 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 300)
-(cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300 -R 'Thread|Race|Concurren|Racing|Parallel')
+(cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+bash scripts/check-package.sh build-asan "-fsanitize=address,undefined"
+
+# Switched on once the tree has been formatted.
+if [ -e .ci/format-enforced ]; then
+  bash scripts/check-format.sh
+fi

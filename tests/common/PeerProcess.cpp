@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -173,9 +173,9 @@ StuckListener::StuckListener() {
   socklen_t size = sizeof address;
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // A backlog of 0 holds one connection; the filler takes that place.
-  const bool listening = listener_ >= 0 && bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                         listen(listener_, 0) == 0 &&
-                         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+  const bool listening =
+      listener_ >= 0 && bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      listen(listener_, 0) == 0 && getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0;
   if (listening) filler_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (filler_ < 0 || connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     closeAll();

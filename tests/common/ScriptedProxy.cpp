@@ -57,8 +57,7 @@ int listenOnLoopback(bool ipv6, int* port) {
   sockaddr_storage address;
   socklen_t size = loopbackAddress(ipv6, 0, &address);
   const bool ok = fd.isOpen() && bind(fd.get(), reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-                  listen(fd.get(), 64) == 0 &&
-                  getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &size) == 0;
+                  listen(fd.get(), 64) == 0 && getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &size) == 0;
   if (!ok) return -1;
   *port = portOf(address);
   return fd.release();

@@ -16,8 +16,8 @@ TinyProxy::TinyProxy(const std::string& user, const std::string& password, const
   for (const int connectPort : connectPorts) config += "ConnectPort " + std::to_string(connectPort) + "\n";
   dir_.write("tinyproxy.conf", config);
   dir_.write("tinyproxy.log", "");
-  process_ = std::make_unique<PeerProcess>(std::vector<std::string>{"tinyproxy", "-d", "-c", dir_.file("tinyproxy.conf")},
-                                           false);
+  process_ = std::make_unique<PeerProcess>(
+      std::vector<std::string>{"tinyproxy", "-d", "-c", dir_.file("tinyproxy.conf")}, false);
   if (!waitForListener(port_, 10)) throw std::runtime_error("tinyproxy did not start on port " + std::to_string(port_));
 }
 
