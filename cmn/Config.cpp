@@ -14,6 +14,8 @@
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
+#include "cmn/internal/FileLockHold.h"
 
 namespace veskl {
 namespace {
@@ -22,17 +24,36 @@ const std::string UNEXPECTED = "Unexpected exception";
 
 // Runs an operation and turns any foreign exception into GenInternalError.
 template <typename Body>
-auto mapped(const std::string& method, Body body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (...) {
-    rethrowAsVesk(Config::CLASS, method, VeskMessage::GenInternalError, UNEXPECTED);
-  }
+auto mapped(const std::string& method, Body&& body) -> decltype(body()) {
+  return mapForeignExceptions(Config::CLASS, method, VeskMessage::GenInternalError, UNEXPECTED, body);
 }
 
 bool isDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A hold of the file's lock, or CmnConfigFileLocked.
+FileLockHold takeHold(const std::string& path, bool exclusive, bool wait) {
+  static const std::string METHOD = "lock()";
+  return mapped(METHOD, [&] {
+    FileLockHold taken(FileLock::getFileLock(path), exclusive, wait);
+    if (!taken)
+      throwVeskException(Config::CLASS, METHOD, VeskMessage::CmnConfigFileLocked,
+                         path + " " + VeskMessage::getString("requestingLock") + " " + (exclusive ? "1" : "0"));
+    return taken;
+  });
+}
+
+// An exclusive hold stays for store or unlock; a shared one is given up at once and stays
+// only when giving it up failed.
+std::unique_ptr<FileLockHold> holdToKeep(FileLockHold taken, bool exclusive) {
+  if (!exclusive && taken.release()) return nullptr;
+  return std::make_unique<FileLockHold>(std::move(taken));
+}
+
+bool holdsExclusiveLock(const std::unique_ptr<FileLockHold>& hold) {
+  return hold && hold->isExclusive() && hold->lock()->isLocked();
 }
 
 }  // namespace
@@ -88,10 +109,7 @@ Config::Config(Config&& other) noexcept
     : fileName(std::move(other.fileName)),
       filePath(std::move(other.filePath)),
       props(std::move(other.props)),
-      fileLock(other.fileLock),
-      lockedExclusive(other.lockedExclusive) {
-  other.fileLock = nullptr;
-}
+      hold(std::move(other.hold)) {}
 
 Config& Config::operator=(Config&& other) noexcept {
   if (this == &other) return *this;
@@ -99,9 +117,7 @@ Config& Config::operator=(Config&& other) noexcept {
   fileName = std::move(other.fileName);
   filePath = std::move(other.filePath);
   props = std::move(other.props);
-  fileLock = other.fileLock;
-  lockedExclusive = other.lockedExclusive;
-  other.fileLock = nullptr;
+  hold = std::move(other.hold);
   return *this;
 }
 
@@ -110,13 +126,14 @@ Config::~Config() { forgetHold(); }
 // A hold left behind (a caller that threw between load and store) would otherwise stay in the
 // process-wide lock object for good.
 void Config::forgetHold() noexcept {
-  if (fileLock == nullptr) return;
+  if (!hold) return;
   try {
-    Guard hold(&SYNCOBJ);
-    fileLock->unlock(lockedExclusive);
+    Guard sync(&SYNCOBJ);
+    hold->release();
   } catch (...) {
   }
-  fileLock = nullptr;
+  hold->abandon();
+  hold.reset();
 }
 
 double Config::getVersion() { return version_; }
@@ -172,33 +189,27 @@ void Config::load(std::string file, bool exclusive) { load(std::move(file), excl
 
 void Config::load(std::string file, bool exclusive, bool wait) {
   static const std::string METHOD = "load()";
-  Guard hold(&SYNCOBJ);
+  Guard sync(&SYNCOBJ);
   if (file.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "inputFile (\"\")");
   if (getRootDataDirectory().empty()) throwVeskException(CLASS, METHOD, VeskMessage::CmnNoRootDataDirectory, "");
-  if (fileLock != nullptr && file != fileName)
+  if (hold && file != fileName)
     throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
                        VeskMessage::getString("configFileMustUnlock") + " " + fileName + ": " + file);
-  // An exclusive hold this object already has on the file serves the new load as well.
-  const bool reuse = fileLock != nullptr && lockedExclusive && fileLock->isLocked();
-  bool took = false;
-  try {
+  mapped(METHOD, [&] {
     const std::string path = setCurrentPathName(file);
-    if (!reuse) {
+    // An exclusive hold this object already has on the file serves the new load as well.
+    FileLockHold taken;
+    if (!holdsExclusiveLock(hold)) {
       unlock(false);
-      lock(path, exclusive, wait);
-      took = true;
+      taken = takeHold(path, exclusive, wait);
     }
     // The same set as defaultProps(fileName) gives, without copying the keys already in memory.
     writeDefaults(props, fileName);
     props.load(path.c_str());
-    if (took && !exclusive) {
-      took = false;
-      unlock(false);
-    }
-  } catch (...) {
-    if (took) unlock(exclusive);
-    rethrowAsVesk(CLASS, METHOD, VeskMessage::GenInternalError, UNEXPECTED);
-  }
+    if (!taken) return;
+    hold = holdToKeep(std::move(taken), exclusive);
+    if (hold && !exclusive) throwVeskException(CLASS, "unlock(bool)", VeskMessage::GenInternalError, "unlock fail");
+  });
   VESK_EXIT(CLASS, METHOD);
 }
 
@@ -213,23 +224,14 @@ std::string Config::setCurrentPathName(std::string file) {
 }
 
 void Config::lock(std::string path, bool exclusive, bool wait) {
-  static const std::string METHOD = "lock()";
-  mapped(METHOD, [&] {
-    fileLock = FileLock::getFileLock(path);
-    if (fileLock->lock(exclusive, wait)) {
-      lockedExclusive = exclusive;
-      return;
-    }
-    fileLock = nullptr;
-    throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigFileLocked,
-                       path + " " + VeskMessage::getString("requestingLock") + " " + (exclusive ? "1" : "0"));
-  });
+  FileLockHold taken = takeHold(path, exclusive, wait);
+  hold = std::make_unique<FileLockHold>(std::move(taken));
 }
 
 void Config::unlock() {
   static const std::string METHOD = "unlock()";
-  Guard hold(&SYNCOBJ);
-  releaseHold(lockedExclusive, METHOD);
+  Guard sync(&SYNCOBJ);
+  if (hold) releaseHold(hold->isExclusive(), METHOD);
 }
 
 void Config::unlock(bool exclusive) {
@@ -238,34 +240,30 @@ void Config::unlock(bool exclusive) {
 }
 
 void Config::releaseHold(bool exclusive, const std::string& methodName) {
-  if (fileLock == nullptr) return;
-  try {
-    if (!fileLock->unlock(exclusive))
-      throwVeskException(CLASS, methodName, VeskMessage::GenInternalError, "unlock fail");
-    fileLock = nullptr;
-  } catch (const VeskException&) {
-    throw;
-  } catch (...) {
-    VESK_TRACE(SEVERE, CLASS, methodName, UNEXPECTED, nullptr);
-  }
+  if (!hold) return;
+  if (!hold->release(exclusive)) throwVeskException(CLASS, methodName, VeskMessage::GenInternalError, "unlock fail");
+  hold.reset();
 }
 
 void Config::store(bool unlockAfter) {
   static const std::string METHOD = "store()";
-  Guard hold(&SYNCOBJ);
-  try {
-    VESK_ENTRY(CLASS, METHOD);
-    verifyConfigLoaded();
-    if (fileLock == nullptr || !lockedExclusive || !fileLock->isExclusiveLock() || !fileLock->isLocked())
-      throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
-                         VeskMessage::getString("cannotStore") + " " + filePath);
-    props.save();
+  Guard sync(&SYNCOBJ);
+  const auto giveUp = [&] {
     if (unlockAfter) unlock();
-    VESK_EXIT(CLASS, METHOD);
-  } catch (...) {
-    if (unlockAfter) unlock();
-    rethrowAsVesk(CLASS, METHOD, VeskMessage::GenInternalError, UNEXPECTED);
-  }
+  };
+  mapForeignExceptions(
+      CLASS, METHOD, VeskMessage::GenInternalError, UNEXPECTED,
+      [&] {
+        VESK_ENTRY(CLASS, METHOD);
+        verifyConfigLoaded();
+        if (!hold || !hold->isExclusive() || !hold->lock()->isExclusiveLock() || !hold->lock()->isLocked())
+          throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
+                             VeskMessage::getString("cannotStore") + " " + filePath);
+        props.save();
+        giveUp();
+        VESK_EXIT(CLASS, METHOD);
+      },
+      giveUp);
 }
 
 void Config::verifyConfigLoaded() {
@@ -280,13 +278,13 @@ void Config::verifyConfigLoaded(std::string sp) {
 }
 
 std::string Config::getRootDataDirectory() {
-  Guard hold(&SYNCOBJ);
+  Guard sync(&SYNCOBJ);
   return rootDataDirectory_;
 }
 
 void Config::setRootDataDirectory(std::string dir) {
   static const std::string METHOD = "setRootDataDirectory()";
-  Guard hold(&SYNCOBJ);
+  Guard sync(&SYNCOBJ);
   mapped(METHOD, [&] {
     if (dir.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "dir (\"\")");
     if (!isDirectoryExist(dir) || !isDirectory(dir))
@@ -308,7 +306,7 @@ void Config::setRootDataDirectory(std::string dir) {
 
 void Config::enableWsTrace() {
   static const std::string METHOD = "setRootDataDirectory()";
-  try {
+  traceFailures(TraceLevel::WARNING, CLASS, METHOD, "Error activating WS trace.", [] {
     Config base(BASE);
     if (!stringEqualsIgnoreCase(base.getProperty(WS_TRACE_LEVEL), "ON")) return;
     const std::string propFile = base.getProperty(WS_TRACE_PROP_FILE);
@@ -321,11 +319,7 @@ void Config::enableWsTrace() {
     const std::size_t length = std::min(path.size(), HOST_TRACE_LOG_FILE_SIZE - 1);
     std::memcpy(g_TraceLogFile, path.data(), length);
     g_TraceLogFile[length] = '\0';
-  } catch (const VeskException& e) {
-    VESK_TRACE(WARNING, CLASS, METHOD, "Error activating WS trace.", &e);
-  } catch (...) {
-    VESK_TRACE(WARNING, CLASS, METHOD, "Error activating WS trace.", nullptr);
-  }
+  });
 }
 
 std::string Config::scopedKey(const std::string& sp, const std::string& key) {
@@ -334,7 +328,7 @@ std::string Config::scopedKey(const std::string& sp, const std::string& key) {
 
 std::string Config::getProperty(std::string sp, std::string key) {
   static const std::string METHOD = "getProperty()";
-  try {
+  return mapForeignExceptionsUntraced(VeskMessage::GenParameterError, UNEXPECTED, [&] {
     if (key.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "property (\"\")");
     verifyConfigLoaded(sp);
     const std::string name = scopedKey(sp, key);
@@ -342,11 +336,7 @@ std::string Config::getProperty(std::string sp, std::string key) {
     if (!value.empty()) value = trim(value);
     VESK_TRACE(INFO, CLASS, METHOD, "File: " + filePath + ". Property: " + name + ". Value:" + value, nullptr);
     return value;
-  } catch (const VeskException&) {
-    throw;
-  } catch (...) {
-    throw VeskException(VeskMessage::GenParameterError, UNEXPECTED);
-  }
+  });
 }
 
 std::string Config::getProperty(std::string sp, std::string key, std::string defaultValue) {

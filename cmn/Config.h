@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 
 namespace veskl {
 
-class FileLock;
+class FileLockHold;
 
 class VESK_EXPORT Config {
  public:
@@ -176,8 +177,8 @@ class VESK_EXPORT Config {
   std::string fileName;
   std::string filePath;
   Properties props;
-  FileLock* fileLock = nullptr;
-  bool lockedExclusive = false;
+  // Null while this object holds no file lock.
+  std::unique_ptr<FileLockHold> hold;
 };
 
 }  // namespace veskl

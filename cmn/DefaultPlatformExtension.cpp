@@ -10,6 +10,7 @@
 #include "cmn/VeskLog.h"
 #include "cmn/VeskSoapUtil.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
 #include "soapH.h"
 
 namespace veskl {
@@ -72,29 +73,31 @@ DefaultPlatformExtension::~DefaultPlatformExtension() {
 SystemIdentity DefaultPlatformExtension::retrieveSystemIdentityInfo() {
   static const std::string METHOD = "retrieveSystemIdentityInfo()";
   VESK_ENTRY(CLASS, METHOD);
-  try {
-    Guard hold(&identityLock());
-    const SystemContext& context = *SystemContext::getContext(getConfigurationProperties());
-    const std::string partitionId = identityValue(context, &SystemContext::getPartitionId, "getPartitionId() failed");
-    const std::string machineType = identityValue(context, &SystemContext::getMachineType, "getMachineType() failed");
-    const std::string serialNumber =
-        identityValue(context, &SystemContext::getSerialNumber, "getSerialNumber() failed");
-    const std::string manufacturer =
-        identityValue(context, &SystemContext::getManufacturer, "getManufacturer() failed");
-    const std::string model = identityValue(context, &SystemContext::getModelNumber, "getModelNumber() failed");
-    SystemIdentity identity;
-    identity.setPartitionId(partitionId);
-    identity.setMachineType(machineType);
-    identity.setSerialNumber(serialNumber);
-    identity.setManufacturer(manufacturer);
-    identity.setModel(model);
-    VESK_EXIT(CLASS, METHOD);
-    return identity;
-  } catch (const SystemContextException& e) {
-    throwVeskException(CLASS, METHOD, VeskMessage::GenOperationFailed, e.getDefinedMessage().getMessageText());
-  } catch (...) {
-    rethrowAsVesk(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED);
-  }
+  return mapForeignExceptions(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED, [&] {
+    try {
+      Guard hold(&identityLock());
+      const SystemContext& context = *SystemContext::getContext(getConfigurationProperties());
+      const std::string partitionId =
+          identityValue(context, &SystemContext::getPartitionId, "getPartitionId() failed");
+      const std::string machineType =
+          identityValue(context, &SystemContext::getMachineType, "getMachineType() failed");
+      const std::string serialNumber =
+          identityValue(context, &SystemContext::getSerialNumber, "getSerialNumber() failed");
+      const std::string manufacturer =
+          identityValue(context, &SystemContext::getManufacturer, "getManufacturer() failed");
+      const std::string model = identityValue(context, &SystemContext::getModelNumber, "getModelNumber() failed");
+      SystemIdentity identity;
+      identity.setPartitionId(partitionId);
+      identity.setMachineType(machineType);
+      identity.setSerialNumber(serialNumber);
+      identity.setManufacturer(manufacturer);
+      identity.setModel(model);
+      VESK_EXIT(CLASS, METHOD);
+      return identity;
+    } catch (const SystemContextException& e) {
+      throwVeskException(CLASS, METHOD, VeskMessage::GenOperationFailed, e.getDefinedMessage().getMessageText());
+    }
+  });
 }
 
 SystemInformation DefaultPlatformExtension::retrieveSystemInfo() {
@@ -105,7 +108,7 @@ SystemInformation DefaultPlatformExtension::retrieveSystemInfo() {
 
 SystemLocale DefaultPlatformExtension::retrieveSystemLocaleInfo() {
   static const std::string METHOD = "retrieveSystemLocaleInfo()";
-  try {
+  return mapForeignExceptions(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED, [&] {
     std::string country;
     std::string state;
     try {
@@ -117,38 +120,31 @@ SystemLocale DefaultPlatformExtension::retrieveSystemLocaleInfo() {
     }
     if (country.empty()) country = getCountryCode();
     return SystemLocale(country, state);
-  } catch (...) {
-    rethrowAsVesk(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED);
-  }
+  });
 }
 
 std::vector<protocol__Contact*> DefaultPlatformExtension::retrieveContactInfo() {
   static const std::string METHOD = "retrieveContactInfo()";
   VESK_ENTRY(CLASS, METHOD);
-  try {
-    return {defaultContact.get()};
-  } catch (...) {
-    throwVeskException(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED);
-  }
+  return mapAllExceptions(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED,
+                          [&] { return std::vector<protocol__Contact*>{defaultContact.get()}; });
 }
 
 void DefaultPlatformExtension::storeSecurely(std::string data, std::string id) {
   static const std::string METHOD = "storeSecurely()";
-  try {
+  mapForeignExceptions(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED, [&] {
     Guard hold(&storeLock());
     VESK_ENTRY(CLASS, METHOD);
     requireId(id, METHOD);
     if (data.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "data (\"\")");
     SECUREINFOMAP[id] = data;
     VESK_EXIT(CLASS, METHOD);
-  } catch (...) {
-    rethrowAsVesk(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED);
-  }
+  });
 }
 
 std::string DefaultPlatformExtension::retrieveSecurely(std::string id) {
   static const std::string METHOD = "retrieveSecurely()";
-  try {
+  return mapForeignExceptions(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED, [&] {
     Guard hold(&storeLock());
     VESK_ENTRY(CLASS, METHOD);
     requireId(id, METHOD);
@@ -156,9 +152,7 @@ std::string DefaultPlatformExtension::retrieveSecurely(std::string id) {
     std::string value = found == SECUREINFOMAP.end() ? std::string() : found->second;
     VESK_EXIT(CLASS, METHOD);
     return value;
-  } catch (...) {
-    rethrowAsVesk(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED);
-  }
+  });
 }
 
 RecursiveLock* DefaultPlatformExtension::createThreadLock() { return new DefaultRecursiveLock(); }
@@ -209,14 +203,12 @@ std::string DefaultPlatformExtension::getFileName(std::string id) {
 
 std::string DefaultPlatformExtension::getNextFileName(std::string id, int count, std::string fallback) {
   static const std::string METHOD = "getNextFileName()";
-  try {
+  return mapForeignExceptions(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED, [&] {
     if (count <= MAXTRIES) return IDPREFIX + std::to_string(getHashCode(id.c_str())) + "." + std::to_string(count);
     if (fallback.empty())
       throwVeskException(CLASS, METHOD, VeskMessage::GenOperationFailed, VeskMessage::getString("fileNotFound"));
     return fallback;
-  } catch (...) {
-    rethrowAsVesk(CLASS, METHOD, VeskMessage::GenOperationFailed, UNEXPECTED);
-  }
+  });
 }
 
 }  // namespace veskl

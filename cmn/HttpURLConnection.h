@@ -7,13 +7,12 @@
 // Requests and redirects are limited to http and https, and to MAX_REDIRECTS redirects.
 #pragma once
 
-#include <curl/curl.h>
-
 #include <cstdint>
 #include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "cmn/internal/CurlHolder.h"
 
 namespace veskl {
 
@@ -33,8 +32,8 @@ class HttpURLConnection {
 
   static const std::string CLASS;
   static const InitLibCurl INITLIBCURL;
-  static constexpr long MAX_REDIRECTS = 10;
-  static constexpr std::size_t ERROR_BUFFER_SIZE = 257;
+  static constexpr long MAX_REDIRECTS = CurlHolder::MAX_REDIRECTS;
+  static constexpr std::size_t ERROR_BUFFER_SIZE = CurlHolder::ERROR_BUFFER_SIZE;
 
   HttpURLConnection(std::string url, bool secure, std::string serviceProviderName, bool useProxy,
                     std::string proxyHost, int proxyPort, std::string proxyUser, std::string proxyPassword);
@@ -76,25 +75,14 @@ class HttpURLConnection {
   [[noreturn]] void handleError(int code);
 
  private:
-  struct CurlCleanup {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-  };
-  struct SlistFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-  };
-  using CurlHandle = std::unique_ptr<CURL, CurlCleanup>;
-  using HeaderList = std::unique_ptr<curl_slist, SlistFree>;
-
   void copySettings(const HttpURLConnection& other);
   void requireHandle();
   void setOptions(bool withIfModifiedSince);
   void setTimeouts(const std::string& connectTimeout);
   void setHeaders(bool withIfModifiedSince);
   void setProxy();
-  void setTrustList(const std::string& trustList);
 
-  CurlHandle handle;
-  HeaderList headers;
+  CurlHolder curl;
   std::vector<char> body;
   std::string url;
   std::string location;
@@ -107,10 +95,8 @@ class HttpURLConnection {
   bool sent = false;
   bool followRedirects = true;
   std::time_t ifModifiedSince = 0;
-  std::string trustListFile;
   std::string serviceProviderName;
   int32_t errorNum = 0;
-  std::vector<char> errorBuffer;
 };
 
 }  // namespace veskl

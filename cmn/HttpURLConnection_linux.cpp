@@ -7,12 +7,10 @@
 
 #include "cmn/Config.h"
 #include "cmn/HttpURLConnection.h"
+#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
-
-// Separate proxy user and password options and protocol lists given as text.
-static_assert(LIBCURL_VERSION_NUM >= 0x075500, "libcurl 7.85.0 or later is required");
 
 namespace veskl {
 
@@ -24,20 +22,15 @@ namespace {
 constexpr long DEFAULT_CONNECT_TIMEOUT = 60;
 constexpr long DEFAULT_STALL_TIMEOUT = 300;
 constexpr std::size_t BODY_START = 100;
-const char* const ALLOWED_PROTOCOLS = "http,https";
-const std::string DEFAULT_TRUST_LIST = "TrustList.pem";
 const std::string LOCATION = "location:";
 
 // The HTTP date form, with English names whatever the process locale says.
 std::string httpDate(std::time_t time) {
-  static const char* const DAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* const MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::tm utc{};
   gmtime_r(&time, &utc);
   char text[64];
-  std::snprintf(text, sizeof text, "%s, %02d %s %d %02d:%02d:%02d GMT", DAYS[utc.tm_wday], utc.tm_mday,
-                MONTHS[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  std::snprintf(text, sizeof text, "%s, %02d %s %d %02d:%02d:%02d GMT", DAY_NAMES[utc.tm_wday], utc.tm_mday,
+                MONTH_NAMES[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
   return text;
 }
 
@@ -72,13 +65,12 @@ std::string trimHeaderValue(const std::string& text) {
 }  // namespace
 
 HttpURLConnection::InitLibCurl::InitLibCurl()
-    : flag((curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE) != 0) {}
+    : flag(CurlHolder::libcurlAvailable()) {}
 
 HttpURLConnection::HttpURLConnection(std::string url, bool secure, std::string serviceProviderName, bool useProxy,
                                      std::string proxyHost, int proxyPort, std::string proxyUser,
                                      std::string proxyPassword)
-    : handle(INITLIBCURL.available() ? curl_easy_init() : nullptr),
-      url(std::move(url)),
+    : url(std::move(url)),
       useProxy(useProxy),
       proxyHost(std::move(proxyHost)),
       proxyPort(proxyPort),
@@ -87,27 +79,19 @@ HttpURLConnection::HttpURLConnection(std::string url, bool secure, std::string s
       secure(secure),
       serviceProviderName(std::move(serviceProviderName)) {}
 
-HttpURLConnection::HttpURLConnection(const HttpURLConnection& other)
-    : handle(INITLIBCURL.available() ? curl_easy_init() : nullptr) {
-  copySettings(other);
-}
+HttpURLConnection::HttpURLConnection(const HttpURLConnection& other) { copySettings(other); }
 
 HttpURLConnection& HttpURLConnection::operator=(const HttpURLConnection& other) {
   if (this == &other) return *this;
-  handle.reset();
-  headers.reset();
-  handle.reset(INITLIBCURL.available() ? curl_easy_init() : nullptr);
+  curl.renew();
   copySettings(other);
   body.clear();
   location.clear();
   sent = false;
-  trustListFile.clear();
-  errorBuffer.clear();
   return *this;
 }
 
-// The handle refers to the header list, so it goes first.
-HttpURLConnection::~HttpURLConnection() { handle.reset(); }
+HttpURLConnection::~HttpURLConnection() = default;
 
 void HttpURLConnection::copySettings(const HttpURLConnection& other) {
   url = other.url;
@@ -124,18 +108,14 @@ void HttpURLConnection::copySettings(const HttpURLConnection& other) {
 }
 
 void HttpURLConnection::requireHandle() {
-  if (!INITLIBCURL.available() || !handle) handleError(-1);
+  if (!INITLIBCURL.available() || !curl) handleError(-1);
 }
 
 void HttpURLConnection::setOptions(bool withIfModifiedSince) {
   Config connect(Config::CONNECT);
-  CURL* h = handle.get();
+  CURL* h = curl.get();
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
-  // URLs come from downloaded files and Location headers.
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+  curl.applyProtocols(followRedirects);
   setTimeouts(connect.getProperty(Config::PATH_ESTABLISHMENT_TIMEOUT));
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   setHeaders(withIfModifiedSince);
@@ -143,9 +123,8 @@ void HttpURLConnection::setOptions(bool withIfModifiedSince) {
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &location);
   curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
   setProxy();
-  if (secure) setTrustList(connect.getProperty(serviceProviderName, Config::SP_SSL_TRUSTLIST_LOCATION));
-  errorBuffer.assign(ERROR_BUFFER_SIZE, '\0');
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer.data());
+  if (secure) curl.applyTrustList(trustListPath(connect, serviceProviderName));
+  curl.attachErrorBuffer();
 }
 
 void HttpURLConnection::setTimeouts(const std::string& connectTimeout) {
@@ -157,47 +136,26 @@ void HttpURLConnection::setTimeouts(const std::string& connectTimeout) {
   const std::string stallTimeout = Config(Config::BASE).getProperty(Config::DOWNLOAD_READ_TIMEOUT);
   long stall = stallTimeout.empty() ? DEFAULT_STALL_TIMEOUT : std::strtol(stallTimeout.c_str(), nullptr, 10);
   if (stall < 1) stall = DEFAULT_STALL_TIMEOUT;
-  curl_easy_setopt(handle.get(), CURLOPT_CONNECTTIMEOUT, connect);
-  curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle.get(), CURLOPT_LOW_SPEED_TIME, stall);
+  curl.applyTimeouts(connect, stall);
 }
 
 // Built afresh for every request, so that a repeated request carries each line once.
 void HttpURLConnection::setHeaders(bool withIfModifiedSince) {
-  HeaderList list(curl_slist_append(nullptr, "pragma:"));
-  if (withIfModifiedSince && ifModifiedSince != 0 && list) {
+  curl_slist* list = curl_slist_append(nullptr, "pragma:");
+  if (withIfModifiedSince && ifModifiedSince != 0 && list != nullptr) {
     const std::string line = "If-Modified-Since: " + httpDate(ifModifiedSince);
-    curl_slist_append(list.get(), line.c_str());  // appends behind the head list holds
+    curl_slist_append(list, line.c_str());  // appends behind the head list holds
   }
-  curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, list.get());
-  headers = std::move(list);
+  curl.setHeaders(list);
 }
 
 void HttpURLConnection::setProxy() {
-  CURL* h = handle.get();
   if (!useProxy) {
-    // "" rather than unset, so that proxy variables in the environment are not used either.
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl.applyNoProxy();
     return;
   }
   const std::string host = isIPv6MixedFmt(proxyHost) ? convertMixedtoIPv6(proxyHost) : proxyHost;
-  curl_easy_setopt(h, CURLOPT_PROXY, host.c_str());
-  if (!proxyUser.empty()) {
-    curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, proxyUser.c_str());
-    curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, proxyPassword.c_str());
-  }
-  if (proxyPort > 0) curl_easy_setopt(h, CURLOPT_PROXYPORT, proxyPort);
-}
-
-// Only the provider's trust list vouches for a server, never libcurl's built-in CA directory.
-void HttpURLConnection::setTrustList(const std::string& trustList) {
-  trustListFile = trustList.empty() ? DEFAULT_TRUST_LIST : trustList;
-  const std::string caFile = Config::getRootDataDirectory() + "/" + trustListFile;
-  CURL* h = handle.get();
-  curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
-  curl_easy_setopt(h, CURLOPT_CAPATH, static_cast<char*>(nullptr));
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.applyProxy(host, proxyPort, proxyUser, proxyPassword);
 }
 
 void HttpURLConnection::send() {
@@ -207,9 +165,9 @@ void HttpURLConnection::send() {
   body.clear();
   location.clear();
   setOptions(true);
-  curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, &HttpURLConnection::writeData);
-  curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &body);
-  const CURLcode result = curl_easy_perform(handle.get());
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &HttpURLConnection::writeData);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+  const CURLcode result = curl_easy_perform(curl.get());
   // A write error is writeData stopping the transfer once it has the start of the body.
   if (result != CURLE_OK && result != CURLE_WRITE_ERROR) handleError(result);
   sent = true;
@@ -221,9 +179,9 @@ bool HttpURLConnection::download(size_t (*callback)(char*, size_t, size_t, void*
   VESK_ENTRY(CLASS, METHOD);
   requireHandle();
   setOptions(sent);
-  curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, callback);
-  curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, data);
-  const CURLcode result = curl_easy_perform(handle.get());
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, callback);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, data);
+  const CURLcode result = curl_easy_perform(curl.get());
   if (result == CURLE_WRITE_ERROR) return false;
   if (result != CURLE_OK) handleError(result);
   VESK_EXIT(CLASS, METHOD);
@@ -233,21 +191,21 @@ bool HttpURLConnection::download(size_t (*callback)(char*, size_t, size_t, void*
 long HttpURLConnection::getResponseCode() {
   if (!sent) send();
   long code = 0;
-  curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &code);
+  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &code);
   return code;
 }
 
 long HttpURLConnection::getContentLength() {
   if (!sent) send();
   curl_off_t length = -1;
-  curl_easy_getinfo(handle.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  curl_easy_getinfo(curl.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   return static_cast<long>(length);
 }
 
 long HttpURLConnection::getLastModified() {
   if (!sent) send();
   curl_off_t time = -1;
-  curl_easy_getinfo(handle.get(), CURLINFO_FILETIME_T, &time);
+  curl_easy_getinfo(curl.get(), CURLINFO_FILETIME_T, &time);
   return static_cast<long>(time);
 }
 
@@ -308,7 +266,7 @@ size_t HttpURLConnection::writeHeader(char* data, size_t size, size_t count, voi
 void HttpURLConnection::handleError(int code) {
   static const std::string METHOD = "handleError";
   if (code == CURLE_OPERATION_TIMEDOUT) errorNum = VeskMessage::CmnDownloadTimeout;
-  const std::string text = errorBuffer.empty() ? std::string() : std::string(errorBuffer.data());
+  const std::string text = curl.errorText();
   throwVeskException(CLASS, METHOD, VeskMessage::CmnDownloadFileError,
                      "libcurl error. code = " + std::to_string(code) + ". text = " + text);
 }

@@ -85,7 +85,7 @@ std::string IntelSystemContext::getModelNumber() const {
 }
 
 bool IntelSystemContext::endsWith(std::string text, std::string ending) {
-  return ending.size() <= text.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+  return veskl::endsWith(text, ending);
 }
 
 }  // namespace veskl

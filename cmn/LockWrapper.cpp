@@ -4,6 +4,7 @@
 
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/VeskLog.h"
+#include "cmn/internal/ErrorPolicy.h"
 
 namespace veskl {
 namespace {
@@ -28,14 +29,10 @@ void LockWrapper::unlock() {
 void LockWrapper::makeThreadLock() {
   static const std::string METHOD = "lock";
   static const std::string FALLBACK = "createThreadLock gave no lock; the wrapper uses its own";
-  try {
+  traceFailures(TraceLevel::WARNING, CLASS, METHOD, FALLBACK, [&] {
     threadLock.reset(PlatformExtensionIfc::getPlatformExtension()->createThreadLock());
     if (!threadLock) VESK_TRACE(WARNING, CLASS, METHOD, FALLBACK, nullptr);
-  } catch (const VeskException& e) {
-    VESK_TRACE(WARNING, CLASS, METHOD, FALLBACK, &e);
-  } catch (...) {
-    VESK_TRACE(WARNING, CLASS, METHOD, FALLBACK, nullptr);
-  }
+  });
   if (!threadLock) threadLock = std::make_unique<DefaultRecursiveLock>();
 }
 

@@ -3,10 +3,8 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "cmn/FileHandles.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/FileReplacement.h"
 
 namespace veskl {
 namespace {
@@ -92,43 +90,6 @@ std::string replacementTarget(const std::string& fileName) {
   char resolved[PATH_MAX];
   if (realpath(fileName.c_str(), resolved) == nullptr) return fileName;
   return resolved;
-}
-
-UniqueFile createTemporary(const std::string& target, std::string& tmpName) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tmpName = target + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
-    UniqueFile file(std::fopen(tmpName.c_str(), "wx"));
-    if (file || errno != EEXIST) return file;
-  }
-  return nullptr;
-}
-
-// Writes content to a new file beside target and renames it over target, keeping its mode.
-void replaceFile(const std::string& target, const std::string& content) {
-  std::string tmpName;
-  UniqueFile file = createTemporary(target, tmpName);
-  if (!file) throwSystemError(errno);
-  struct stat old {};
-  const bool existed = stat(target.c_str(), &old) == 0;
-  int error = 0;
-  // Keeps the first failure; a step that fails without an error number counts as EIO.
-  const auto check = [&error](bool ok) {
-    if (!ok && error == 0) error = errno != 0 ? errno : EIO;
-  };
-  const int fd = fileno(file.get());
-  if (existed) check(fchmod(fd, old.st_mode & 07777) == 0);
-  // Best effort: only a privileged writer can give the file back to its owner.
-  if (existed && !error && (old.st_uid != geteuid() || old.st_gid != getegid()))
-    (void)!fchown(fd, old.st_uid, old.st_gid);
-  if (!error) check(std::fwrite(content.data(), 1, content.size(), file.get()) == content.size());
-  if (!error) check(std::fflush(file.get()) == 0);
-  if (!error) check(fsync(fd) == 0);
-  check(std::fclose(file.release()) == 0);
-  if (!error) check(std::rename(tmpName.c_str(), target.c_str()) == 0);
-  if (error == 0) return;
-  std::remove(tmpName.c_str());
-  throwSystemError(error);
 }
 
 }  // namespace
@@ -305,7 +266,7 @@ void Properties::writeProperties() {
     content += convertSaveString(value, false);
     content += '\n';
   }
-  replaceFile(replacementTarget(fileName), content);
+  if (const int error = replaceFile(replacementTarget(fileName), content, true)) throwSystemError(error);
   keyOrder = std::move(sorted);
   modified = false;
 }

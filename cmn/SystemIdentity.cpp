@@ -1,6 +1,7 @@
 #include "cmn/SystemIdentity.h"
 
 #include "cmn/VeskLog.h"
+#include "cmn/internal/ErrorPolicy.h"
 #include "cmn/VeskUtil.h"
 
 namespace veskl {
@@ -38,12 +39,10 @@ SystemIdentity::SystemIdentity(std::string machineType, std::string serialNumber
 
 void SystemIdentity::fillHostFields() {
   static const std::string METHOD = "SystemIdentity";
-  try {
+  traceVeskFailures(TraceLevel::WARNING, CLASS, METHOD, "SystemIdentity() failed", [&] {
     hostAddress = getLocalIpAddress();
     hostName = getSystemName();
-  } catch (const VeskException& e) {
-    VESK_TRACE(WARNING, CLASS, METHOD, "SystemIdentity() failed", &e);
-  }
+  });
 }
 
 }  // namespace veskl

@@ -1,20 +1,13 @@
 #include "cmn/VeskResourceBundle.h"
 
+#include "cmn/internal/MessageTable.h"
+
 namespace veskl {
 
 VeskResourceBundle VeskResourceBundle::instance;
 
-const std::vector<std::pair<std::string, std::string>> VeskResourceBundle::contents = {
-    {"SystemContext.GenericFailed", "Generic failure: %s"},
-    {"SystemContext.StaticInitFailed", "Static initialization of class %s failed."},
-    {"SystemContext.MethodNotSupported", "Method %s not supported by class %s."},
-    {"SystemContext.MethodNotValid", "Method %s currently is not valid on object of class %s."},
-    {"SystemContext.MethodNoAccess", "A security error occurred while accessing method %s on class %s."},
-    {"SystemContext.MethodInvokeFailed", "Method %s on class %s could not be completed successfully."},
-    {"SystemContext.MethodIllegalParm", "Parameter number %s with value of %s on method %s of class %s is not valid."},
-    {"SystemContext.ValueNotFound", "Cannot retrieve value for %s."},
-    {"SystemContext.NullPointer", "Parameter %s contained a null value when a non-null value was expected."},
-    {"SystemContext.FileNotFound", "File %s, or a directory in the file path, could not be found."},
+const std::vector<std::pair<std::string, std::string>> VeskResourceBundle::contents = messageRows(
+    SYSTEM_CONTEXT_TEXTS, {
     {"dataportClosed", "The file is unavailable for download because the data port is closed, no data port was returned, or the attachment state is pending."},
     {"errorReading", "An error occurred when reading file "},
     {"errorWriting", "An error occurred when writing to file "},
@@ -78,14 +71,12 @@ const std::vector<std::pair<std::string, std::string>> VeskResourceBundle::conte
     {"dirNotFound", "The directory is not found."},
     {"configFileMustUnlock", "Unlock the configuration file before loading file "},
     {"noZupFile", "The requested file is not on the ZUP server."},
-};
+});
 
 VeskResourceBundle* VeskResourceBundle::getBundle() { return &instance; }
 
 std::string VeskResourceBundle::getString(const std::string& key) {
-  for (const auto& row : contents)
-    if (row.first == key) return row.second;
-  return key;
+  return findMessage(contents, key, key);
 }
 
 }  // namespace veskl

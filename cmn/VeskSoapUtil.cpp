@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "cmn/Config.h"
 #include "cmn/Sha512.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/SoapContext.h"
 
 #ifndef VESK_VALIDATION_KEY_CONSTANT
 #define VESK_VALIDATION_KEY_CONSTANT                                       \
@@ -31,18 +31,6 @@ static_assert(isKeyConstant(VESK_VALIDATION_KEY_CONSTANT),
               "VESK_VALIDATION_KEY_CONSTANT must be 128 lower-case hexadecimal digits");
 
 constexpr int IDENTITY_TYPE_COUNT = 12;
-
-// A SOAP context for one conversion, released with everything it allocated.
-struct SoapContext {
-  struct Free {
-    void operator()(soap* context) const {
-      soap_destroy(context);
-      soap_end(context);
-      soap_free(context);
-    }
-  };
-  std::unique_ptr<soap, Free> context{soap_new()};
-};
 
 // The identity's texts in the order the key is made of; absent ones are skipped.
 std::vector<std::string> identityTexts(const protocol__Identity& identity) {
@@ -118,9 +106,9 @@ int decodeBase64(const char* text, int length, unsigned char* out) {
   if (text == nullptr || length <= 0) return 0;
   // The decoder reports bad input through its context, so it always gets one.
   const SoapContext holder;
-  if (!holder.context) return 0;
+  if (!holder) return 0;
   int decoded = 0;
-  const char* result = soap_base642s(holder.context.get(), text, reinterpret_cast<char*>(out),
+  const char* result = soap_base642s(holder.get(), text, reinterpret_cast<char*>(out),
                                      out != nullptr ? static_cast<std::size_t>(length) : 0, &decoded);
   return result != nullptr ? decoded : 0;
 }

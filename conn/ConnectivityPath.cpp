@@ -7,6 +7,7 @@
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
 #include "conn/CandidatePathList.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/ConnectivityPriorityManager.h"
@@ -145,9 +146,7 @@ std::vector<DestinationEntry*> ConnectivityPath::destinationPointers() const {
 }
 
 // No address is known for the destination's host: only a proxy can reach it.
-bool ConnectivityPath::proxyRequired() const {
-  return destination == nullptr || destination->getXIPAddrURL() == URL();
-}
+bool ConnectivityPath::proxyRequired() const { return destination == nullptr || destination->getXIPAddrURL() == URL(); }
 
 void ConnectivityPath::setupPath(const CandidatePath* candidate, const DestinationEntry* /*destination*/) {
   static const std::string METHOD = "setupPath()";
@@ -173,16 +172,12 @@ bool ConnectivityPath::runSetupPathLoop(const DestinationEntry* destination, Can
   if (destination == nullptr || candidates == nullptr) return false;
   for (const CandidatePath* candidate = candidates->getFirstCandidatePath(); candidate != nullptr;
        candidate = candidates->getNextCandidatePath()) {
-    try {
-      setupPath(candidate, destination);
-      destinations.push_back(std::make_unique<DestinationEntry>(*destination));
-      VESK_TRACE(INFO, CLASS, METHOD, "*********** SetupPath was successful *********", nullptr);
-      return true;
-    } catch (const VeskException& e) {
-      VESK_TRACE(WARNING, CLASS, METHOD, std::string(), &e);
-    } catch (...) {
-      VESK_TRACE(WARNING, CLASS, METHOD, std::string(), nullptr);
-    }
+    // A candidate that fails costs one WARNING line, carrying a VeskException.
+    if (!traceFailures(TraceLevel::WARNING, CLASS, METHOD, std::string(), [&] { setupPath(candidate, destination); }))
+      continue;
+    destinations.push_back(std::make_unique<DestinationEntry>(*destination));
+    VESK_TRACE(INFO, CLASS, METHOD, "*********** SetupPath was successful *********", nullptr);
+    return true;
   }
   VESK_EXIT(CLASS, METHOD);
   return false;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cmn/VeskExport.h"
 #include "conn/CandidatePath.h"
 #include "conn/URL.h"
 
@@ -24,7 +25,7 @@ class DestinationEntry;
 class LocationDefinition;
 class SecurityType;
 
-class ConnectivityPath {
+class VESK_EXPORT ConnectivityPath {
  public:
   // destination, config and locationDefinition are copied and must not be null;
   // connectionInfoEntry may be null. Without forceProxyUsage the candidates are chosen and the

@@ -6,6 +6,7 @@
 #include "cmn/Config.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
 #include "conn/DestinationEntry.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SecurityType.h"
@@ -31,13 +32,15 @@ void traceParameters(const std::string& serviceProvider, const SecurityType* sec
                      bool proxyRequired) {
   if (!traceEnabled(TraceLevel::INFO)) return;
   VESK_TRACE(INFO, ConnectivityPriorityManager::CLASS, METHOD,
-             "\n=== choosePath() Parameters " + std::string(41, '=') + "\nService provider.........: " +
-                 serviceProvider + "\nSecurity type............: " + securityType->toString() +
+             "\n=== choosePath() Parameters " + std::string(41, '=') +
+                 "\nService provider.........: " + serviceProvider +
+                 "\nSecurity type............: " + (securityType == nullptr ? "" : securityType->toString()) +
                  "\nDestinationEntry count...: " + std::to_string(destinations.size()) +
                  "\nProxy required...........: " + (proxyRequired ? "true" : "false"),
              nullptr);
   for (const DestinationEntry* destination : destinations)
-    VESK_TRACE(INFO, ConnectivityPriorityManager::CLASS, METHOD, destination->toString(), nullptr);
+    if (destination != nullptr)
+      VESK_TRACE(INFO, ConnectivityPriorityManager::CLASS, METHOD, destination->toString(), nullptr);
   if (locationDefinition != nullptr)
     VESK_TRACE(INFO, ConnectivityPriorityManager::CLASS, METHOD, locationDefinition->toString(), nullptr);
 }
@@ -60,7 +63,8 @@ void addProxies(Config* config, const ProxyKeys& keys, int listSize, CandidatePa
   for (int i = 1; i <= listSize; ++i) {
     const std::string location = config->getProperty(keys.provider, indexed(keys.location, i));
     if (location.empty()) continue;
-    const int priority = readNumber(config->getProperty(keys.provider, indexed(keys.priority, i), keys.defaultPriority));
+    const int priority =
+        readNumber(config->getProperty(keys.provider, indexed(keys.priority, i), keys.defaultPriority));
     auto candidate = std::make_unique<CandidatePath>(keys.type, priority);
     candidate->setProxyHost(location);
     candidate->setProxyPort(readNumber(config->getProperty(keys.provider, indexed(keys.port, i))));
@@ -81,29 +85,19 @@ std::unique_ptr<CandidatePathList> ConnectivityPriorityManager::choosePath(std::
   if (serviceProvider.empty()) serviceProvider = Config::SP_DRAVIK;
   auto list = std::make_unique<CandidatePathList>();
   Config config;
-  try {
-    config.load(Config::CONNECT, false);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, "Exception loading config file", &e);
+  if (!traceVeskFailures(TraceLevel::SEVERE, CLASS, METHOD, "Exception loading config file",
+                         [&] { config.load(Config::CONNECT, false); }))
     return list;
-  }
   // No upper limit: every index up to the size is tried; an empty size reads as 0.
   const int listSize = readNumber(config.getProperty(Config::MAX_CONNECTIVITY_CFG_LIST_SIZE));
-  try {
+  // A VeskException ends its step only; what the step added stays.
+  traceVeskFailures(TraceLevel::SEVERE, CLASS, METHOD, "Exception reading Direct LAN Connect config", [&] {
     if (!proxyRequired) addDirectLanCandidate(&config, list.get(), destinations);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, "Exception reading Direct LAN Connect config", &e);
-  }
-  try {
-    addCustomerProxies(&config, listSize, list.get(), destinations);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, "Exception reading Customer Supplied HTTP Proxy config", &e);
-  }
-  try {
-    addProviderProxies(&config, serviceProvider, listSize, list.get(), destinations);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASS, METHOD, "Exception reading Service Provider Scoped HTTP Proxy config", &e);
-  }
+  });
+  traceVeskFailures(TraceLevel::SEVERE, CLASS, METHOD, "Exception reading Customer Supplied HTTP Proxy config",
+                    [&] { addCustomerProxies(&config, listSize, list.get(), destinations); });
+  traceVeskFailures(TraceLevel::SEVERE, CLASS, METHOD, "Exception reading Service Provider Scoped HTTP Proxy config",
+                    [&] { addProviderProxies(&config, serviceProvider, listSize, list.get(), destinations); });
   VESK_TRACE(INFO, CLASS, METHOD, list->toString(), nullptr);
   return list;
 }

@@ -26,8 +26,7 @@ class ConnectivityPriorityManager {
   // out. A configuration that cannot be loaded gives the empty list.
   static std::unique_ptr<CandidatePathList> choosePath(std::string serviceProvider, const SecurityType* securityType,
                                                        const LocationDefinition* locationDefinition,
-                                                       std::vector<DestinationEntry*> destinations,
-                                                       bool proxyRequired);
+                                                       std::vector<DestinationEntry*> destinations, bool proxyRequired);
 
   static const std::string CLASS;
 

@@ -1,5 +1,7 @@
 #include "conn/ConnectivityResourceBundle.h"
 
+#include "cmn/internal/MessageTable.h"
+
 namespace veskl {
 
 const std::vector<std::pair<std::string, std::string>> ConnectivityResourceBundle::contents = {
@@ -54,10 +56,7 @@ const std::vector<std::pair<std::string, std::string>> ConnectivityResourceBundl
 };
 
 std::string ConnectivityResourceBundle::getString(std::string key) {
-  for (const auto& row : contents) {
-    if (row.first.size() == key.size() && row.first == key) return row.second;
-  }
-  return key;
+  return findMessage(contents, key, key);
 }
 
 }  // namespace veskl

@@ -34,8 +34,7 @@ ProxyCredentials ConnectivitySecurityManager::getClientProxyCredentials(std::str
   else
     password = retrievePassword(passwordHandle);
   if (password.empty())
-    VESK_TRACE(INFO, CLASSNAME, METHOD, "No password found for UID " + userId + " & handle " + passwordHandle,
-               nullptr);
+    VESK_TRACE(INFO, CLASSNAME, METHOD, "No password found for UID " + userId + " & handle " + passwordHandle, nullptr);
   return ProxyCredentials(std::move(userId), std::move(password));
 }
 

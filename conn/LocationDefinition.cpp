@@ -1,28 +1,27 @@
 #include "conn/LocationDefinition.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
 
-#include "cmn/FileHandles.h"
 #include "cmn/Config.h"
-#include "cmn/FileLock.h"
 #include "cmn/Guard.h"
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
+#include "cmn/internal/FileLockHold.h"
+#include "cmn/internal/FileReplacement.h"
 #include "conn/SpConfigParser.h"
 
 namespace veskl {
@@ -44,63 +43,13 @@ bool isPlainNamePart(const std::string& name) {
   return true;
 }
 
-// One exclusive, waiting hold of a file lock for a scope; a refused hold is a temporary error.
-class ExclusiveFileHold {
- public:
-  ExclusiveFileHold(FileLock* lock, const std::string& methodName) : lock_(lock) {
-    if (!lock_->lock(true, true))
-      throwVeskException(LocationDefinition::CLASSNAME, methodName,
-                         VeskMessage::ConnServiceProviderConfigTemporaryError, "Location definition file is locked");
-  }
-  ~ExclusiveFileHold() { lock_->unlock(true); }
-  ExclusiveFileHold(const ExclusiveFileHold&) = delete;
-  ExclusiveFileHold& operator=(const ExclusiveFileHold&) = delete;
-
- private:
-  FileLock* lock_;
-};
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// The whole text reaches the disk, or the file is reported as failed.
-bool writeAndClose(UniqueFd* file, const char* data) {
-  const bool written = writeAll(file->get(), data, std::strlen(data)) && ::fsync(file->get()) == 0;
-  return file->close() && written;
-}
-
-bool copyFile(const std::string& from, const std::string& to) {
-  UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!source.isOpen()) return false;
-  UniqueFd target(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!target.isOpen()) return false;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    if (!writeAll(target.get(), buffer, static_cast<std::size_t>(got))) return false;
-  }
-  return target.close();
-}
-
-// Keeps the current copy under the backup name while the current name stays in place, so
-// that some local copy exists at every moment.
-bool keepPreviousCopy(const std::string& current, const std::string& backup) {
-  if (::link(current.c_str(), backup.c_str()) == 0) return true;
-  if (errno == ENOENT) return false;
-  if (copyFile(current, backup)) return true;
-  std::remove(backup.c_str());
-  return false;
+// One exclusive, waiting hold of the file lock; a refused hold is a temporary error.
+FileLockHold exclusiveHold(const std::string& lockFileName, const std::string& methodName) {
+  FileLockHold hold(FileLock::getFileLock(lockFileName), true, true);
+  if (!hold)
+    throwVeskException(LocationDefinition::CLASSNAME, methodName, VeskMessage::ConnServiceProviderConfigTemporaryError,
+                       "Location definition file is locked");
+  return hold;
 }
 
 bool highDraw() { return std::rand() / 2147483647.0 > 0.5; }
@@ -161,17 +110,16 @@ LocationDefinition::LocationDefinition(std::string provider, bool create) {
   serviceProvider = provider.empty() ? Config::SP_DRAVIK : provider;
   std::string directory;
   std::string name;
-  try {
-    setProvider(serviceProvider);
-    directory = getConnectivityConfigDir();
-    Config connect;
-    connect.load(Config::CONNECT, false);
-    name = create ? getLocationSubsetName() + "xml"
-                  : connect.getProperty(serviceProvider, Config::SP_LOCATION_DEFINITION_FILE);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Exception getting Location File from Properties", &e);
-    name.clear();
-  }
+  const bool found =
+      traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, "Exception getting Location File from Properties", [&] {
+        setProvider(serviceProvider);
+        directory = getConnectivityConfigDir();
+        Config connect;
+        connect.load(Config::CONNECT, false);
+        name = create ? getLocationSubsetName() + "xml"
+                      : connect.getProperty(serviceProvider, Config::SP_LOCATION_DEFINITION_FILE);
+      });
+  if (!found) name.clear();
   if (name.empty()) {
     VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Location Definition File Name not found in Properties", nullptr);
     VESK_EXIT(CLASSNAME, METHOD);
@@ -218,10 +166,9 @@ void LocationDefinition::setProvider(const std::string& name) {
 void LocationDefinition::createMissingLocalCopy(const std::string& directory) {
   static const std::string METHOD = "LocationDefinition()";
   Guard hold(&sLock_);
-  FileLock* fileLock = FileLock::getFileLock(lockFileName);
   const std::string localCopy = fileName;
-  try {
-    ExclusiveFileHold fileHold(fileLock, METHOD);
+  traceFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, "unlock after Exception", [&] {
+    const FileLockHold fileHold = exclusiveHold(lockFileName, METHOD);
     if (isFileExist(localCopy)) {
       VESK_TRACE(INFO, CLASSNAME, METHOD, "Location Def File already exists (inside lock)", nullptr);
       return;
@@ -230,14 +177,8 @@ void LocationDefinition::createMissingLocalCopy(const std::string& directory) {
     connect.load(Config::CONNECT, false);
     fileName = directory + connect.getProperty(serviceProvider, Config::SP_LOCATION_DEFINITION_FILE);
     createLocationFile();
-    fileName = localCopy;
-  } catch (const VeskException& e) {
-    fileName = localCopy;
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "unlock after Exception", &e);
-  } catch (...) {
-    fileName = localCopy;
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "unlock after Exception", nullptr);
-  }
+  });
+  fileName = localCopy;
 }
 
 std::string LocationDefinition::companionName(const std::string& suffix) const {
@@ -265,14 +206,11 @@ void LocationDefinition::createLocationFile() {
   static const std::string METHOD = "createLocationFile()";
   VESK_ENTRY(CLASSNAME, METHOD);
   const SystemLocale locale = getSystemLocale();
-  try {
+  traceVeskFailuresAndRethrow(TraceLevel::SEVERE, CLASSNAME, METHOD, "Invalid File!", [&] {
     std::string text;
     SpConfigParser::formatSpecDoc(fileName, &text, locale.getCountryRegion(), locale.getStateProvince());
     writeDocumentToFile(&text);
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Invalid File!", &e);
-    throw;
-  }
+  });
   VESK_EXIT(CLASSNAME, METHOD);
 }
 
@@ -310,27 +248,24 @@ void LocationDefinition::writeDocumentToFile(std::string* document) {
     throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError,
                        "Location Definition File Name not found in Properties");
   Guard hold(&sLock_);
-  ExclusiveFileHold fileHold(FileLock::getFileLock(lockFileName), METHOD);
-  const std::string localCopy = companionName("xml");
+  const FileLockHold fileHold = exclusiveHold(lockFileName, METHOD);
   const std::string temporary = companionName("tmp");
   const std::string previous = companionName("bak");
 
-  UniqueFd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (!file.isOpen()) throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
-  if (!writeAndClose(&file, document->c_str())) {
-    std::remove(temporary.c_str());
+  FileReplacement replacement(companionName("xml"), temporary);
+  if (replacement.open(false) != 0)
     throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
-  }
+  // Up to the first NUL, as the copy has always been written.
+  replacement.write(document->c_str(), std::strlen(document->c_str()));
+  if (replacement.finish() != 0) throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
   VESK_TRACE(INFO, CLASSNAME, METHOD, " DOCUMENT FILE SAVED", nullptr);
 
   if (std::remove(previous.c_str()) == 0)
     VESK_TRACE(INFO, CLASSNAME, METHOD, "DELETING BACKUP FILE " + previous, nullptr);
-  if (keepPreviousCopy(localCopy, previous))
-    VESK_TRACE(INFO, CLASSNAME, METHOD, "DELETING CURRENT FILE " + localCopy, nullptr);
-  if (std::rename(temporary.c_str(), localCopy.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  if (replacement.keepBackup(previous))
+    VESK_TRACE(INFO, CLASSNAME, METHOD, "DELETING CURRENT FILE " + replacement.target(), nullptr);
+  if (replacement.commit() != 0)
     throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
-  }
   VESK_TRACE(INFO, CLASSNAME, METHOD, "REPLACING CURRENT FILE WITH " + temporary, nullptr);
   VESK_EXIT(CLASSNAME, METHOD);
 }
@@ -346,18 +281,15 @@ void LocationDefinition::lazyParse(bool force) {
   // Without names there is nothing to read, and no lock file to make in the working directory.
   if (lockFileName.empty())
     throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, std::string());
-  FileLock* fileLock = FileLock::getFileLock(lockFileName);
-  try {
+  mapAllExceptions(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, std::string(), [&] {
     // Released in reverse order: the file lock, then sLock_.
     Guard hold(&sLock_);
-    ExclusiveFileHold fileHold(fileLock, METHOD);
+    const FileLockHold fileHold = exclusiveHold(lockFileName, METHOD);
     if (force) entries.clear();
     parsedVersion = FileVersion();
     SpConfigParser::parse(this);
     parsedVersion = versionOf(fileName);
-  } catch (...) {
-    throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, std::string());
-  }
+  });
   VESK_EXIT(CLASSNAME, METHOD);
 }
 
@@ -407,7 +339,7 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(std::string name) 
   static const std::string METHOD = "getServiceDestination(string)";
   VESK_ENTRY(CLASSNAME, METHOD);
   ConnectionInfoEntry result;
-  try {
+  traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, "Error Searching Service Destination", [&] {
     lazyParse(xValidateLocationSubset_);
     const auto found = std::find_if(entries.begin(), entries.end(), [&](const ConnectionInfoEntry& entry) {
       return entry.getXServiceDestination() == name;
@@ -416,9 +348,7 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(std::string name) 
       VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + name + " not Found", nullptr);
     else
       result = *found;
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Error Searching Service Destination", &e);
-  }
+  });
   VESK_EXIT(CLASSNAME, METHOD);
   return result;
 }
@@ -426,30 +356,33 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(std::string name) 
 ConnectionInfoEntry LocationDefinition::getServiceDestination(URL url) {
   static const std::string METHOD = "getServiceDestination(URL)";
   VESK_ENTRY(CLASSNAME, METHOD);
+  static const std::string FAILURE = "Error Searching Service Destination";
   ConnectionInfoEntry result;
-  try {
-    lazyParse(xValidateLocationSubset_);
-    if (url == URL()) return result;
-    const ConnectionInfoEntry* best = nullptr;
-    int bestScore = 0;
-    for (const ConnectionInfoEntry& entry : entries) {
-      const int score = matchScore(entry, url);
-      if (score == 4) VESK_TRACE(INFO, CLASSNAME, METHOD, "Found an entry completely matching input URL", nullptr);
-      if (score > bestScore) {
-        best = &entry;
-        bestScore = score;
+  const bool parsed =
+      traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, FAILURE, [&] { lazyParse(xValidateLocationSubset_); });
+  // An empty URL matches nothing, and the lookup ends there.
+  if (parsed && url == URL()) return result;
+  if (parsed) {
+    traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, FAILURE, [&] {
+      const ConnectionInfoEntry* best = nullptr;
+      int bestScore = 0;
+      for (const ConnectionInfoEntry& entry : entries) {
+        const int score = matchScore(entry, url);
+        if (score == 4) VESK_TRACE(INFO, CLASSNAME, METHOD, "Found an entry completely matching input URL", nullptr);
+        if (score > bestScore) {
+          best = &entry;
+          bestScore = score;
+        }
+        if (bestScore == 4) break;
       }
-      if (bestScore == 4) break;
-    }
-    if (best == nullptr) {
-      VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + url.toString() + " not Found", nullptr);
-    } else {
-      VESK_TRACE(INFO, CLASSNAME, METHOD, "Best Match = " + std::to_string(bestScore), nullptr);
-      result = *best;
-      if (bestScore < 4) fillConnectionInfoEntry(&result, url);
-    }
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Error Searching Service Destination", &e);
+      if (best == nullptr) {
+        VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + url.toString() + " not Found", nullptr);
+      } else {
+        VESK_TRACE(INFO, CLASSNAME, METHOD, "Best Match = " + std::to_string(bestScore), nullptr);
+        result = *best;
+        if (bestScore < 4) fillConnectionInfoEntry(&result, url);
+      }
+    });
   }
   VESK_EXIT(CLASSNAME, METHOD);
   return result;
@@ -471,7 +404,7 @@ std::vector<std::string> LocationDefinition::getServiceDestinationAliasList(std:
   static const std::string METHOD = "getServiceDestinationAliasList()";
   VESK_ENTRY(CLASSNAME, METHOD);
   std::vector<std::string> result;
-  try {
+  traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", [&] {
     bool preferEdge = false;
     {
       Config base;
@@ -490,9 +423,7 @@ std::vector<std::string> LocationDefinition::getServiceDestinationAliasList(std:
     }
     result.assign(edgeNames.begin(), edgeNames.end());
     result.insert(result.end(), plainNames.begin(), plainNames.end());
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", &e);
-  }
+  });
   VESK_EXIT(CLASSNAME, METHOD);
   return result;
 }
@@ -501,20 +432,19 @@ ConnectionInfoEntry LocationDefinition::getServiceDestinationIP(URL url) {
   static const std::string METHOD = "getServiceDestinationIP( )";
   VESK_TRACE(INFO, CLASSNAME, METHOD, "Full URL to Match: " + url.toString(), nullptr);
   const std::string host = url.getHost();
-  try {
+  std::optional<ConnectionInfoEntry> found;
+  traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", [&] {
     lazyParse(false);
     const std::string address = url.getHostAddress();
-    for (const ConnectionInfoEntry& entry : entries) {
-      if (hostMatches(entry, host, address)) {
-        ConnectionInfoEntry result;
-        result.setXHostName(host);
-        result.setXURI(url.getPath());
-        return result;
-      }
-    }
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", &e);
-  }
+    const bool registered = std::any_of(entries.begin(), entries.end(), [&](const ConnectionInfoEntry& entry) {
+      return hostMatches(entry, host, address);
+    });
+    if (!registered) return;
+    found.emplace();
+    found->setXHostName(host);
+    found->setXURI(url.getPath());
+  });
+  if (found) return *found;
   VESK_TRACE(WARNING, CLASSNAME, METHOD, "Hostname " + host + " not Found", nullptr);
   return ConnectionInfoEntry();
 }

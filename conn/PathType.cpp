@@ -1,5 +1,8 @@
 #include "conn/PathType.h"
 
+#include <cstring>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "cmn/VeskException.h"
@@ -7,25 +10,33 @@
 
 namespace veskl {
 
+const PathType PathType::CustomerSuppliedHTTPProxy_(Literal(), "CustomerSuppliedHTTPProxy");
+const PathType PathType::DirectLANConnect_(Literal(), "DirectLANConnect");
+const PathType PathType::SPScopedHTTPProxy_(Literal(), "SPScopedHTTPProxy");
+
 namespace {
 
-const char* const CUSTOMER_SUPPLIED = "CustomerSuppliedHTTPProxy";
-const char* const DIRECT_LAN = "DirectLANConnect";
-const char* const SP_SCOPED = "SPScopedHTTPProxy";
+// Texts of run-time values, never removed, so that every copy's pointer stays valid.
+const std::string& intern(const std::string& value) {
+  static std::mutex lock;
+  static std::set<std::string> texts;
+  const std::lock_guard<std::mutex> hold(lock);
+  return *texts.insert(value).first;
+}
 
 }  // namespace
 
-const PathType PathType::CustomerSuppliedHTTPProxy_(CUSTOMER_SUPPLIED);
-const PathType PathType::DirectLANConnect_(DIRECT_LAN);
-const PathType PathType::SPScopedHTTPProxy_(SP_SCOPED);
-
-PathType::PathType(std::string value) : value(std::move(value)) {}
+PathType::PathType(const std::string& value) {
+  const std::string& text = intern(value);
+  this->value = text.data();
+  length = text.size();
+}
 
 const std::map<std::string, const PathType*>& PathType::table_() {
   static const std::map<std::string, const PathType*> table{
-      {CUSTOMER_SUPPLIED, &CustomerSuppliedHTTPProxy_},
-      {DIRECT_LAN, &DirectLANConnect_},
-      {SP_SCOPED, &SPScopedHTTPProxy_},
+      {CustomerSuppliedHTTPProxy_.getValue(), &CustomerSuppliedHTTPProxy_},
+      {DirectLANConnect_.getValue(), &DirectLANConnect_},
+      {SPScopedHTTPProxy_.getValue(), &SPScopedHTTPProxy_},
   };
   return table;
 }
@@ -35,14 +46,14 @@ PathType PathType::fromValue(std::string value) {
   const auto found = table.find(value);
   if (found == table.end())
     throw VeskException(VeskMessage::GenParameterError, VeskMessage::getString(VeskMessage::GenParameterError));
-  // Built from the key, which equals the instance's value, so that a lookup during load time
-  // never reads an instance not constructed yet.
-  return PathType(found->first);
+  return *found->second;
 }
 
 PathType PathType::fromString(std::string text) { return fromValue(std::move(text)); }
 
-bool operator==(const PathType& a, const PathType& b) { return a.getValue() == b.getValue(); }
+bool operator==(const PathType& a, const PathType& b) {
+  return a.length == b.length && std::memcmp(a.value, b.value, a.length) == 0;
+}
 
 bool operator!=(const PathType& a, const PathType& b) { return !(a == b); }
 

@@ -1,5 +1,7 @@
 #include "conn/SecurityType.h"
 
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "cmn/VeskLog.h"
@@ -7,26 +9,34 @@
 
 namespace veskl {
 
+const std::string SecurityType::CLASS = "veskl::SecurityType";
+const SecurityType SecurityType::APPL_SPECIFIC(Literal(), "ApplSpecific");
+const SecurityType SecurityType::SECURITY_NONE(Literal(), "SecurityNone");
+const SecurityType SecurityType::SSL(Literal(), "SSL");
+
 namespace {
 
-const char* const APPL_SPECIFIC_VALUE = "ApplSpecific";
-const char* const SECURITY_NONE_VALUE = "SecurityNone";
-const char* const SSL_VALUE = "SSL";
+// Texts of run-time values, never removed.
+const std::string& intern(const std::string& value) {
+  static std::mutex lock;
+  static std::set<std::string> texts;
+  const std::lock_guard<std::mutex> hold(lock);
+  return *texts.insert(value).first;
+}
 
 }  // namespace
 
-const std::string SecurityType::CLASS = "veskl::SecurityType";
-const SecurityType SecurityType::APPL_SPECIFIC(APPL_SPECIFIC_VALUE);
-const SecurityType SecurityType::SECURITY_NONE(SECURITY_NONE_VALUE);
-const SecurityType SecurityType::SSL(SSL_VALUE);
-
-SecurityType::SecurityType(std::string value) : value(std::move(value)) {}
+SecurityType::SecurityType(const std::string& value) {
+  const std::string& text = intern(value);
+  this->value = text.data();
+  length = text.size();
+}
 
 const std::map<std::string, const SecurityType*>& SecurityType::table_() {
   static const std::map<std::string, const SecurityType*> table{
-      {APPL_SPECIFIC_VALUE, &APPL_SPECIFIC},
-      {SECURITY_NONE_VALUE, &SECURITY_NONE},
-      {SSL_VALUE, &SSL},
+      {APPL_SPECIFIC.getValue(), &APPL_SPECIFIC},
+      {SECURITY_NONE.getValue(), &SECURITY_NONE},
+      {SSL.getValue(), &SSL},
   };
   return table;
 }

@@ -11,6 +11,7 @@
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/LocationDefinition.h"
 
@@ -94,12 +95,7 @@ std::size_t findBefore(const std::string& text, const std::string& tag, std::siz
 // Runs body; a VeskException leaving it gets the SEVERE line "Invalid File!" and goes on.
 template <class Body>
 void tracingInvalidFile(const std::string& methodName, Body body) {
-  try {
-    body();
-  } catch (const VeskException& e) {
-    VESK_TRACE(SEVERE, SpConfigParser::CLASSNAME, methodName, "Invalid File!", &e);
-    throw;
-  }
+  traceVeskFailuresAndRethrow(TraceLevel::SEVERE, SpConfigParser::CLASSNAME, methodName, "Invalid File!", body);
 }
 
 // Appends the file piece by piece as NUL-terminated strings, so a NUL drops the rest of its piece.
@@ -210,7 +206,7 @@ void SpConfigParser::parse(LocationDefinition* definition) {
   static const std::string METHOD = "parse()";
   if (definition == nullptr) return;
   VESK_ENTRY(CLASSNAME, METHOD);
-  try {
+  mapForeignExceptions(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, std::string(), [&] {
     tracingInvalidFile(METHOD, [&] {
       std::string text;
       load(definition->fileName, &text);
@@ -226,9 +222,7 @@ void SpConfigParser::parse(LocationDefinition* definition) {
         definition->XFtpSupported = true;
       parseSPConnInfo(&text, definition);
     });
-  } catch (...) {
-    rethrowAsVesk(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, std::string());
-  }
+  });
   VESK_EXIT(CLASSNAME, METHOD);
 }
 

@@ -1,12 +1,12 @@
 #include "common/FreshProcess.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "common/ChildProcess.h"
 #include "gtest/gtest.h"
 
 extern char** environ;
@@ -25,10 +25,7 @@ bool aloneInProcess() {
     ADD_FAILURE() << "cannot start " << filter;
     return false;
   }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run of " << filter << " alone failed (see above)";
+  EXPECT_EQ(waitForChild(child), 0) << "the run of " << filter << " alone failed (see above)";
   return false;
 }
 

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/HttpPeerScript.h"
 #include "common/PeerProcess.h"
 
 namespace vesktest {
@@ -103,7 +102,7 @@ void HttpPeer::start(const std::vector<std::string>& arguments) {
   // A client that writes to a connection the server has closed must see EPIPE, not die: with
   // libcurl's no-signal option SIGPIPE is the application's to handle, as a host process does.
   signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> argv = {python(), "-c", HTTP_PEER_SCRIPT};
+  std::vector<std::string> argv = {python(), VESK_TEST_COMMON_DIR "/HttpPeer.py"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   process_ = std::make_unique<PeerProcess>(argv);
   const std::string line = process_->readLine();

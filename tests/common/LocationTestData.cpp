@@ -1,19 +1,9 @@
 #include "common/LocationTestData.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace vesktest {
 
 std::string locationData(const std::string& name) {
   return std::string(VESK_TEST_SOURCE_DIR) + "/data/location/" + name;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 std::string entryXml(const std::string& country, const std::string& state, const std::string& destination,

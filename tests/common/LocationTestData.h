@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "common/FileContent.h"
+
 namespace vesktest {
 
 // VESK_TEST_SOURCE_DIR/data/location/name
 std::string locationData(const std::string& name);
-std::string readFile(const std::string& path);
 // One entry; an empty state or port leaves its element out.
 std::string entryXml(const std::string& country, const std::string& state, const std::string& destination,
                      const std::string& host = "host.test", const std::string& port = "",

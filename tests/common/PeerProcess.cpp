@@ -16,22 +16,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "common/ChildProcess.h"
+
 namespace vesktest {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool waitForExit(pid_t pid, double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  do {
-    int status = 0;
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno == ECHILD)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  } while (Clock::now() < deadline);
-  return false;
-}
 
 sockaddr_in loopback(int port) {
   sockaddr_in address{};
@@ -80,11 +71,11 @@ PeerProcess::PeerProcess(const std::vector<std::string>& argv, bool endsOnEndOfI
 PeerProcess::~PeerProcess() {
   close(toChild_);
   close(fromChild_);
-  if (endsOnEndOfInput_ && waitForExit(pid_, 2)) return;
+  if (endsOnEndOfInput_ && waitForChild(pid_, 2)) return;
   kill(pid_, SIGTERM);
-  if (waitForExit(pid_, 2)) return;
+  if (waitForChild(pid_, 2)) return;
   kill(pid_, SIGKILL);
-  waitForExit(pid_, 5);
+  waitForChild(pid_, 5);
 }
 
 void PeerProcess::writeLine(const std::string& line) {
@@ -132,11 +123,8 @@ int runProgram(const std::vector<std::string>& argv) {
   const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const int status = waitForChild(pid);
+  return status < 128 ? status : -1;
 }
 
 socklen_t loopbackAddress(bool ipv6, int port, sockaddr_storage* address) {

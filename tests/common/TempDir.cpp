@@ -4,8 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "common/FileContent.h"
 
 namespace vesktest {
 
@@ -26,11 +27,6 @@ void TempDir::write(const std::string& name, const std::string& content) const {
   if (!out) throw std::runtime_error("cannot write " + file(name));
 }
 
-std::string TempDir::read(const std::string& name) const {
-  std::ifstream in(file(name), std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+std::string TempDir::read(const std::string& name) const { return readFile(file(name)); }
 
 }  // namespace vesktest

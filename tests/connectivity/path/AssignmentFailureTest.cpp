@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "Holmrak/Log.h"
+#include "common/LogCapture.h"
 #include "connectivity/path/PathFixture.h"
 
 namespace {
@@ -70,7 +70,7 @@ const std::string LAN_THEN_PROXY =
 
 TEST(PathAssignment, FailedCopyLeavesTheTargetUnchanged) {
   // Without trace lines no allocation happens while the failure unwinds.
-  Holmrak::Log::SetMinLogLevel(0);
+  const vesktest::LogCapture silent(0);
   vesktest::PathFixture fixture(LAN_THEN_PROXY);
   veskl::ConnectivityPath target = fixture.open();
   target.setServiceDestinationAlias("target");
@@ -99,7 +99,7 @@ TEST(PathAssignment, FailedCopyLeavesTheTargetUnchanged) {
 }
 
 TEST(PathAssignment, FailedCopyConstructionLeavesNothingBehind) {
-  Holmrak::Log::SetMinLogLevel(0);
+  const vesktest::LogCapture silent(0);
   vesktest::PathFixture fixture(LAN_THEN_PROXY);
   const veskl::ConnectivityPath source = fixture.open();
   int failedCopies = 0;

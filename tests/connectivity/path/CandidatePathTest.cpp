@@ -204,6 +204,23 @@ TEST(CandidatePathList, LongListsAreSorted) {
   }
 }
 
+// A new lowest priority after a long run of distinct ones peels one candidate off per split,
+// so the split budget runs out and the heap sort finishes the range.
+TEST(CandidatePathList, NewLowestPriorityInALongListIsSortedIn) {
+  for (int count : {25, 30, 49}) {
+    CandidatePathList list;
+    std::vector<int> expected;
+    for (int i = 0; i < count; ++i) {
+      list.addCandidatePath(tagged(PathType::DirectLANConnect_, 50 + i, std::to_string(i)), {});
+      expected.push_back(50 + i);
+    }
+    list.addCandidatePath(tagged(PathType::DirectLANConnect_, 1, "lowest"), {});
+    expected.insert(expected.begin(), 1);
+    EXPECT_EQ(prioritiesInOrder(&list), expected) << count;
+    EXPECT_EQ(list.getFirstCandidatePath()->getUsername(), "lowest");
+  }
+}
+
 TEST(CandidatePathList, EveryAdditionPutsTheCursorBackOnTheFirst) {
   CandidatePathList list;
   list.addCandidatePath(tagged(PathType::DirectLANConnect_, 20, "a"), {});

@@ -18,10 +18,9 @@ struct LoadTimeReader {
 
   LoadTimeReader() {
     try {
-      // The texts, not the instances: linked statically, the instances may be built after this.
-      pathTypesFound = PathType::fromValue("DirectLANConnect").getValue() == "DirectLANConnect" &&
-                       PathType::fromValue("CustomerSuppliedHTTPProxy").getValue() == "CustomerSuppliedHTTPProxy" &&
-                       PathType::fromValue("SPScopedHTTPProxy").getValue() == "SPScopedHTTPProxy";
+      pathTypesFound = PathType::fromValue("DirectLANConnect") == PathType::DirectLANConnect_ &&
+                       PathType::fromValue("CustomerSuppliedHTTPProxy") == PathType::CustomerSuppliedHTTPProxy_ &&
+                       PathType::fromValue("SPScopedHTTPProxy") == PathType::SPScopedHTTPProxy_;
       securityTypesAreInstances = SecurityType::fromValue("SSL") == &SecurityType::SSL &&
                                   SecurityType::fromValue("SecurityNone") == &SecurityType::SECURITY_NONE &&
                                   SecurityType::fromValue("ApplSpecific") == &SecurityType::APPL_SPECIFIC;

@@ -5,6 +5,7 @@
 #include "cmn/VeskException.h"
 #include "cmn/VeskUtil.h"
 #include "common/LogCapture.h"
+#include "common/VeskFailure.h"
 
 using veskl::VeskException;
 using veskl::VeskMessage;
@@ -98,16 +99,14 @@ TEST(ThrowVeskException, SilentHostStillGetsTheException) {
 TEST(RethrowAsVesk, MapsForeignExceptionsAndKeepsOwn) {
   vesktest::LogCapture log(1);
   auto run = [](auto thrower) {
-    try {
-      try {
-        thrower();
-      } catch (...) {
-        veskl::rethrowAsVesk("veskl::Config", "load", VeskMessage::GenInternalError, "Unexpected exception");
-      }
-    } catch (const VeskException& e) {
-      return e.toString();
-    }
-    return std::string();
+    return vesktest::failureOf([&] {
+             try {
+               thrower();
+             } catch (...) {
+               veskl::rethrowAsVesk("veskl::Config", "load", VeskMessage::GenInternalError, "Unexpected exception");
+             }
+           })
+        .toString();
   };
   EXPECT_EQ(run([] { throw std::runtime_error("x"); }), "Gen.InternalError: Unexpected exception");
   EXPECT_EQ(run([] { throw VeskException(8222, std::string("kept")); }), "Cmn.ConfigFileLocked: kept");

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Failure.h"
+#include "common/VeskFailure.h"
 #include "LockPeer.h"
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"

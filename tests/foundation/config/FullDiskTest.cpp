@@ -4,27 +4,22 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "cmn/Config.h"
 #include "cmn/VeskException.h"
 #include "common/ChildProcess.h"
+#include "common/FileContent.h"
 #include "common/TempDir.h"
+#include "common/VeskFailure.h"
 
 namespace {
 
 using veskl::Config;
 
 constexpr int SKIP = 77;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 // Fills the file system until it refuses more; true when it did.
 bool fill(const std::string& path) {
@@ -49,16 +44,13 @@ int storeOnFullDisk(const std::string& mountPoint) {
   Config::setRootDataDirectory(mountPoint);
   Config config;
   config.load(Config::CONNECT, true, true);
-  const std::string before = slurp(connect);
+  const std::string before = vesktest::readFile(connect);
   if (!fill(mountPoint + "/filler")) return 1;
   config.setProperty("A", std::string(16384, 'n'));
-  try {
-    config.store(false);
-    return 2;
-  } catch (const veskl::VeskException& e) {
-    if (e.getVeskMessage().getIdAsInt() != veskl::VeskMessage::GenInternalError) return 3;
-  }
-  if (slurp(connect) != before) return 4;
+  const std::optional<veskl::VeskMessage> failure = vesktest::veskFailureOf([&] { config.store(false); });
+  if (!failure) return 2;
+  if (failure->getIdAsInt() != veskl::VeskMessage::GenInternalError) return 3;
+  if (vesktest::readFile(connect) != before) return 4;
   if (config.getProperty("A") != std::string(16384, 'n')) return 5;
   std::remove((mountPoint + "/filler").c_str());
   config.store(true);

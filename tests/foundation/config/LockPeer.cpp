@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
+
+#include "common/ChildProcess.h"
 
 namespace vesktest {
 namespace {
@@ -53,13 +54,13 @@ LockPeer::LockPeer(const std::string& lockFile) {
   int down[2];
   int up[2];
   if (pipe(down) != 0 || pipe(up) != 0) throw std::runtime_error("pipe failed");
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
+  pid_ = startChild([&] {
     close(down[1]);
     close(up[0]);
     serve(lockFile, down[0], up[1]);
-  }
+    return 0;
+  });
+  if (pid_ < 0) throw std::runtime_error("fork failed");
   close(down[0]);
   close(up[1]);
   toPeer_ = down[1];
@@ -70,8 +71,7 @@ LockPeer::~LockPeer() {
   send('q');
   close(toPeer_);
   close(fromPeer_);
-  int status = 0;
-  waitpid(pid_, &status, 0);
+  waitForChild(pid_);
 }
 
 void LockPeer::send(char command) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Failure.h"
+#include "common/VeskFailure.h"
 #include "HostProcess.h"
 #include "cmn/Config.h"
 #include "cmn/VeskException.h"

@@ -10,6 +10,7 @@
 #include "cmn/VeskException.h"
 #include "common/FreshProcess.h"
 #include "common/LogCapture.h"
+#include "common/VeskFailure.h"
 #include "foundation/syscontext/Fixtures.h"
 
 namespace {
@@ -35,12 +36,8 @@ TEST(DefaultExtensionIdentity, BeforeRootDataDirectoryFailsAndFreesTheLock) {
   for (int call = 0; call < 2; ++call) {
     // Another thread each time: a lock left held would block it.
     auto done = std::async(std::launch::async, [extension] {
-      try {
-        extension->retrieveSystemIdentityInfo();
-      } catch (const VeskException& e) {
-        return e.getVeskMessage().getIdAsInt();
-      }
-      return 0;
+      const auto failure = vesktest::veskFailureOf([extension] { extension->retrieveSystemIdentityInfo(); });
+      return failure ? failure->getIdAsInt() : 0;
     });
     ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(done.get(), veskl::VeskMessage::CmnNoRootDataDirectory);
@@ -95,12 +92,8 @@ TEST(DefaultExtensionIdentity, UnreadableOutputIsAnUnexpectedFailure) {
   RootDataDir root;
   FakeProgram program("rm -f '" + root.file("output.properties") + "'");
   useProgram(root, program);
-  try {
-    PlatformExtensionIfc::getPlatformExtension()->retrieveSystemIdentityInfo();
-    ADD_FAILURE() << "no failure";
-  } catch (const VeskException& e) {
-    EXPECT_EQ(e.toString(), "Gen.OperationFailed: Unexpected exception");
-  }
+  EXPECT_VESK_FAILURE(PlatformExtensionIfc::getPlatformExtension()->retrieveSystemIdentityInfo(),
+                      veskl::VeskMessage::GenOperationFailed, "Unexpected exception");
 }
 
 TEST(DefaultExtensionLocale, ConnectivityFileThenEnvironment) {

@@ -8,22 +8,11 @@
 #include "cmn/DefaultPlatformExtension.h"
 #include "cmn/VeskException.h"
 #include "common/LogCapture.h"
+#include "common/VeskFailure.h"
 
 namespace {
 
 using veskl::DefaultPlatformExtension;
-using veskl::VeskException;
-
-// The text of the VeskException that call throws, or "no failure".
-template <typename Call>
-std::string failureOf(Call call) {
-  try {
-    call();
-  } catch (const VeskException& e) {
-    return e.toString();
-  }
-  return "no failure";
-}
 
 TEST(SecureStore, StoresRetrievesAndRefusesEmptyIds) {
   DefaultPlatformExtension store;
@@ -43,11 +32,10 @@ TEST(SecureStore, StoresRetrievesAndRefusesEmptyIds) {
     std::string id;
     std::string failure;
   };
-  const Case cases[] = {{"", "", "Gen.ParameterError: id (\"\")"},
-                        {"x", "", "Gen.ParameterError: id (\"\")"},
-                        {"", "item", "Gen.ParameterError: data (\"\")"}};
-  for (const Case& c : cases) EXPECT_EQ(failureOf([&] { store.storeSecurely(c.data, c.id); }), c.failure);
-  EXPECT_EQ(failureOf([&] { store.retrieveSecurely(""); }), "Gen.ParameterError: id (\"\")");
+  const Case cases[] = {{"", "", "id (\"\")"}, {"x", "", "id (\"\")"}, {"", "item", "data (\"\")"}};
+  for (const Case& c : cases)
+    EXPECT_VESK_FAILURE(store.storeSecurely(c.data, c.id), veskl::VeskMessage::GenParameterError, c.failure);
+  EXPECT_VESK_FAILURE(store.retrieveSecurely(""), veskl::VeskMessage::GenParameterError, "id (\"\")");
   EXPECT_EQ(store.retrieveSecurely("item"), "secret-b");
   EXPECT_EQ(log.textsStartingWith("vesk:[SEVERE]").size(), 4u);
 }

@@ -6,6 +6,7 @@
 
 #include "cmn/DefaultPlatformExtension.h"
 #include "cmn/VeskException.h"
+#include "common/VeskFailure.h"
 
 namespace {
 
@@ -56,12 +57,8 @@ TEST(DefaultExtensionUtilities, HashAndFileNames) {
   EXPECT_EQ(ext.getNextFileName("abc", 9, ""), "vesk96354.9");
   EXPECT_EQ(ext.getNextFileName("abc", -2, ""), "vesk96354.-2");
   EXPECT_EQ(ext.getNextFileName("abc", 10, "fallback"), "fallback");
-  try {
-    ext.getNextFileName("abc", 10, "");
-    ADD_FAILURE() << "no failure";
-  } catch (const veskl::VeskException& e) {
-    EXPECT_EQ(e.toString(), "Gen.OperationFailed: The data file specified is not found.");
-  }
+  EXPECT_VESK_FAILURE(ext.getNextFileName("abc", 10, ""), veskl::VeskMessage::GenOperationFailed,
+                      "The data file specified is not found.");
 }
 
 TEST(DefaultExtensionUtilities, DateTimeInTheAsctimeForm) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "common/LogCapture.h"
 #include "common/PeerProcess.h"
 #include "common/RootDataDir.h"
+#include "common/VeskFailure.h"
 
 namespace {
 
@@ -41,18 +43,6 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
 }
 
 size_t refuse(char*, size_t, size_t, void*) { return 0; }
-
-// The failure text of a request, "" when it succeeded.
-template <typename F>
-std::string failureOf(F request) {
-  try {
-    request();
-  } catch (const veskl::VeskException& e) {
-    EXPECT_EQ(e.getVeskMessage().getIdAsInt(), veskl::VeskMessage::CmnDownloadFileError);
-    return e.getVeskMessage().getText();
-  }
-  return "";
-}
 
 TEST(HttpConnection, LibcurlInitialisesThreadSafely) {
   EXPECT_NE(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE, 0);
@@ -131,7 +121,8 @@ TEST(HttpConnection, CutOffBodyFailsTheDownload) {
   HttpURLConnection connection = plain(server.url("/cut"));
   ASSERT_EQ(connection.getResponseCode(), 200);
   std::string received;
-  EXPECT_EQ(failureOf([&] { connection.download(collect, &received); }).rfind("libcurl error. code = 18. text = ", 0), 0u);
+  EXPECT_VESK_FAILURE(connection.download(collect, &received), veskl::VeskMessage::CmnDownloadFileError,
+                      testing::StartsWith("libcurl error. code = 18. text = "));
 }
 
 TEST(HttpConnection, IfModifiedSinceOnFirstRequestAndLaterDownloadsOnly) {
@@ -184,11 +175,13 @@ TEST(HttpConnection, StallTimeoutFromTheConfiguration) {
   HttpURLConnection downloading = plain(server.url("/slow"));
   ASSERT_EQ(downloading.getResponseCode(), 200);
   std::string received;
-  EXPECT_EQ(failureOf([&] { downloading.download(collect, &received); }).rfind("libcurl error. code = 28. text = ", 0), 0u);
+  EXPECT_VESK_FAILURE(downloading.download(collect, &received), veskl::VeskMessage::CmnDownloadFileError,
+                      testing::StartsWith("libcurl error. code = 28. text = "));
   EXPECT_EQ(downloading.getErrorNum(), veskl::VeskMessage::CmnDownloadTimeout);
 
   HttpURLConnection first = plain(server.url("/slower"));
-  EXPECT_EQ(failureOf([&] { first.send(); }).rfind("libcurl error. code = 28. text = ", 0), 0u);
+  EXPECT_VESK_FAILURE(first.send(), veskl::VeskMessage::CmnDownloadFileError,
+                      testing::StartsWith("libcurl error. code = 28. text = "));
   EXPECT_EQ(first.getErrorNum(), veskl::VeskMessage::CmnDownloadTimeout);
 }
 
@@ -197,7 +190,8 @@ TEST(HttpConnection, ConnectTimeoutFromTheConnectivityFile) {
   const vesktest::StuckListener listener;
   HttpURLConnection connection = plain("http://127.0.0.1:" + std::to_string(listener.port()) + "/");
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(failureOf([&] { connection.send(); }).rfind("libcurl error. code = 28. text = ", 0), 0u);
+  EXPECT_VESK_FAILURE(connection.send(), veskl::VeskMessage::CmnDownloadFileError,
+                      testing::StartsWith("libcurl error. code = 28. text = "));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "not the 60 s default";
   EXPECT_EQ(connection.getErrorNum(), veskl::VeskMessage::CmnDownloadTimeout);
 }
@@ -274,7 +268,8 @@ TEST(HttpConnection, TraceLines) {
 
   log.clear();
   HttpURLConnection refused = plain("http://127.0.0.1:" + std::to_string(vesktest::freeLoopbackPort()) + "/");
-  EXPECT_EQ(failureOf([&] { refused.send(); }).rfind("libcurl error. code = 7. text = ", 0), 0u);
+  EXPECT_VESK_FAILURE(refused.send(), veskl::VeskMessage::CmnDownloadFileError,
+                      testing::StartsWith("libcurl error. code = 7. text = "));
   EXPECT_EQ(connectionTrace(log), std::vector<std::string>{"vesk:[ENTRY]"});
   const auto severe = log.textsStartingWith("vesk:[SEVERE]");
   ASSERT_EQ(severe.size(), 1u);
@@ -306,13 +301,16 @@ TEST(HttpConnection, RedirectsStayOnHttpAndAreBounded) {
   EXPECT_EQ(text, "end");
 
   HttpURLConnection looping = plain(server.url("/loop"));
-  EXPECT_EQ(failureOf([&] { looping.send(); }).rfind("libcurl error. code = 47.", 0), 0u);
+  EXPECT_VESK_FAILURE(looping.send(), veskl::VeskMessage::CmnDownloadFileError,
+                      testing::StartsWith("libcurl error. code = 47."));
   EXPECT_EQ(server.requests().size(), 4u + HttpURLConnection::MAX_REDIRECTS + 1);
 
   HttpURLConnection toLocalFile = plain(server.url("/file"));
-  EXPECT_EQ(failureOf([&] { toLocalFile.send(); }).rfind("libcurl error. code = 1.", 0), 0u);
+  EXPECT_VESK_FAILURE(toLocalFile.send(), veskl::VeskMessage::CmnDownloadFileError,
+                      testing::StartsWith("libcurl error. code = 1."));
   HttpURLConnection notHttp = plain("file:///etc/passwd");
-  EXPECT_EQ(failureOf([&] { notHttp.send(); }).rfind("libcurl error. code = 1.", 0), 0u);
+  EXPECT_VESK_FAILURE(notHttp.send(), veskl::VeskMessage::CmnDownloadFileError,
+                      testing::StartsWith("libcurl error. code = 1."));
 }
 
 TEST(HttpConnection, CopiesMakeTheirOwnRequests) {
@@ -365,12 +363,9 @@ TEST(HttpConnection, ProxyHostConversion) {
 
 TEST(HttpConnection, MissingRootDataDirectoryPassesOut) {
   HttpURLConnection connection = plain("http://127.0.0.1:9/");
-  try {
-    connection.send();
-    FAIL() << "no exception";
-  } catch (const veskl::VeskException& e) {
-    EXPECT_NE(e.getVeskMessage().getIdAsInt(), veskl::VeskMessage::CmnDownloadFileError);
-  }
+  const std::optional<veskl::VeskMessage> failure = vesktest::veskFailureOf([&] { connection.send(); });
+  ASSERT_TRUE(failure) << "no exception";
+  EXPECT_NE(failure->getIdAsInt(), veskl::VeskMessage::CmnDownloadFileError);
 }
 
 TEST(HttpConnection, ConcurrentConnectionsOnTheirOwnThreads) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "cmn/HttpURLConnection.h"
@@ -9,6 +10,7 @@
 #include "common/RootDataDir.h"
 #include "common/TestCertificates.h"
 #include "common/TinyProxy.h"
+#include "common/VeskFailure.h"
 
 namespace {
 
@@ -24,15 +26,12 @@ PeerResponse hello() {
 
 // The libcurl code of a failed first request, 0 when it succeeded.
 int curlCodeOf(HttpURLConnection& connection) {
-  try {
-    connection.send();
-  } catch (const veskl::VeskException& e) {
-    const std::string text = e.getVeskMessage().getText();
-    const std::string prefix = "libcurl error. code = ";
-    EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
-    return std::atoi(text.c_str() + prefix.size());
-  }
-  return 0;
+  const std::optional<veskl::VeskMessage> failure = vesktest::veskFailureOf([&] { connection.send(); });
+  if (!failure) return 0;
+  const std::string text = failure->getText();
+  const std::string prefix = "libcurl error. code = ";
+  EXPECT_EQ(text.rfind(prefix, 0), 0u) << text;
+  return std::atoi(text.c_str() + prefix.size());
 }
 
 HttpURLConnection secureTo(const HttpPeer& server, const std::string& provider = "Dravik") {

@@ -10,8 +10,10 @@
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskSoapUtil.h"
+#include "cmn/internal/SoapContext.h"
 #include "common/RootDataDir.h"
 #include "common/TempDir.h"
+#include "common/VeskFailure.h"
 
 namespace {
 
@@ -289,10 +291,10 @@ TEST(SoapReaders, ExtractFaultOfAbsentParts) {
 
 TEST(SoapReaders, TransactionIdOfTheContextsHeader) {
   EXPECT_EQ(veskl::getTransactionID(nullptr), "");
-  std::unique_ptr<soap, void (*)(soap*)> context(soap_new(), [](soap* s) { soap_free(s); });
+  const veskl::SoapContext context;
   EXPECT_EQ(veskl::getTransactionID(context.get()), "");
   SOAP_ENV__Header envelopeHeader;
-  context->header = &envelopeHeader;
+  context.get()->header = &envelopeHeader;
   EXPECT_EQ(veskl::getTransactionID(context.get()), "");
   protocol__Header header;
   envelopeHeader.protocol__Header_ = &header;
@@ -300,7 +302,7 @@ TEST(SoapReaders, TransactionIdOfTheContextsHeader) {
   std::string id = "T-42";
   header.transactionId = &id;
   EXPECT_EQ(veskl::getTransactionID(context.get()), "T-42");
-  context->header = nullptr;
+  context.get()->header = nullptr;
 }
 
 TEST(SoapReaders, StateTexts) {
@@ -342,19 +344,9 @@ TEST(ConfigurationProperties, ReadsTheInventoryFileOfTheConfiguredDirectory) {
 }
 
 TEST(ConfigurationProperties, AFailedBaseReadPassesOutUnchanged) {
-  std::string direct;
-  try {
-    veskl::Config base(veskl::Config::BASE);
-  } catch (const veskl::VeskException& e) {
-    direct = e.toString();
-  }
-  ASSERT_FALSE(direct.empty()) << "the base file read should fail without a root data directory";
-  try {
-    veskl::getConfigurationProperties();
-    FAIL() << "no exception";
-  } catch (const veskl::VeskException& e) {
-    EXPECT_EQ(e.toString(), direct);
-  }
+  const auto direct = vesktest::veskFailureOf([] { veskl::Config base(veskl::Config::BASE); });
+  ASSERT_TRUE(direct) << "the base file read should fail without a root data directory";
+  EXPECT_VESK_FAILURE(veskl::getConfigurationProperties(), direct->getIdAsInt(), direct->getText());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "cmn/SystemContextException.h"
 #include "common/RootDataDir.h"
 #include "common/TempDir.h"
+#include "common/VeskFailure.h"
 
 namespace vesktest {
 
@@ -52,11 +53,9 @@ inline veskl::Properties programAt(const std::string& directory) {
 
 // The answer of call, or the text of the SystemContextException it throws.
 inline std::string outcome(const std::function<std::string()>& call) {
-  try {
-    return call();
-  } catch (const veskl::SystemContextException& e) {
-    return e.getDefinedMessage().getMessageText();
-  }
+  std::string answer;
+  const auto failure = systemContextFailureOf([&] { answer = call(); });
+  return failure ? failure->getMessageText() : answer;
 }
 
 }  // namespace vesktest

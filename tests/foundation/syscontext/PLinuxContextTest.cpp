@@ -100,13 +100,7 @@ TEST(PLinuxContext, ModelGivesTypeAndModel) {
 TEST(PLinuxContext, MissingPartitionOrModelFileFailsTheConstruction) {
   for (bool partitionMissing : {true, false}) {
     InfoTree tree(partitionMissing ? nullptr : PARTITION, SYSTEM_ID, partitionMissing ? MODEL : nullptr);
-    try {
-      tree.context();
-      ADD_FAILURE() << "no failure";
-    } catch (const veskl::SystemContextException& e) {
-      EXPECT_EQ(e.getDefinedMessage().getMessageId(), "SystemContext.GenericFailed");
-      EXPECT_EQ(e.getDefinedMessage().getMessageText(), "No such file or directory");
-    }
+    EXPECT_SYSTEM_CONTEXT_FAILURE(tree.context(), "SystemContext.GenericFailed", "No such file or directory");
   }
 }
 

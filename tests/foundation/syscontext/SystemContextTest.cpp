@@ -65,12 +65,7 @@ TEST(SystemContextDefaults, OperatingSystemAndValueFailures) {
   EXPECT_EQ(veskl::SystemContext::getOperatingSystem(), "XLINUX");
   EXPECT_EQ(outcome([&] { return context.getOperatingSystemVersion(); }), "Cannot retrieve value for Version.");
   EXPECT_EQ(outcome([&] { return std::to_string(context.getSystemArchitecture()); }), "Cannot retrieve value for SystemArchitecture.");
-  try {
-    context.getSystemArchitecture();
-    ADD_FAILURE() << "no failure";
-  } catch (const SystemContextException& e) {
-    EXPECT_EQ(e.getDefinedMessage().getMessageId(), "SystemContext.ValueNotFound");
-  }
+  EXPECT_SYSTEM_CONTEXT_FAILURE(context.getSystemArchitecture(), "SystemContext.ValueNotFound", testing::_);
   EXPECT_FALSE(context.getSystemName().empty());
   EXPECT_FALSE(context.getIpAddress().empty());
 }

@@ -12,6 +12,7 @@
 #include "common/ChildProcess.h"
 #include "common/LogCapture.h"
 #include "common/TempDir.h"
+#include "common/VeskFailure.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -83,12 +84,8 @@ TEST(FileStatus, SizeAndTimes) {
 TEST(FileStatus, TouchingAMissingFileThrows) {
   vesktest::LogCapture log(1);
   vesktest::TempDir dir;
-  try {
-    veskl::setFileLastModifiedTime(dir.file("missing"), 0);
-    FAIL() << "no exception";
-  } catch (const veskl::VeskException& e) {
-    EXPECT_EQ("Conn.ServiceProviderConfigTemporaryError: ", e.toString());
-  }
+  EXPECT_VESK_FAILURE(veskl::setFileLastModifiedTime(dir.file("missing"), 0),
+                      veskl::VeskMessage::ConnServiceProviderConfigTemporaryError, "");
   EXPECT_EQ(1u, log.textsStartingWith("vesk:[SEVERE]").size());
 }
 
@@ -192,12 +189,7 @@ TEST_F(LogDirectory, SymbolicLinksAreJudgedAndRemovedThemselves) {
 
 TEST_F(LogDirectory, MissingDirectoryFailsWithoutTraceLine) {
   vesktest::LogCapture log(4);
-  try {
-    veskl::removeOldLogFiles(dir.file("missing"), "app");
-    FAIL() << "no exception";
-  } catch (const veskl::VeskException& e) {
-    EXPECT_EQ("Gen.OperationFailed: ", e.toString());
-  }
+  EXPECT_VESK_FAILURE(veskl::removeOldLogFiles(dir.file("missing"), "app"), veskl::VeskMessage::GenOperationFailed, "");
   EXPECT_TRUE(log.texts().empty());
 }
 

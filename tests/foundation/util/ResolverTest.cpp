@@ -13,20 +13,12 @@
 #include "cmn/VeskUtil.h"
 #include "common/LogCapture.h"
 #include "common/NamespaceRunner.h"
+#include "common/VeskFailure.h"
 #include "gtest/gtest.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-std::string hostNameFailure(const std::string& address) {
-  try {
-    veskl::getHostName(address, 0);
-  } catch (const veskl::VeskException& e) {
-    return e.toString();
-  }
-  return "no exception";
-}
 
 TEST(Resolver, NamesResolveFromTheHostsFile) {
   VESK_IN_NAMESPACE(vesktest::TEST_HOSTS, [] {
@@ -64,15 +56,18 @@ TEST(Resolver, ReverseLookupKeepsTheListedName) {
     EXPECT_EQ("MixedCase.Vesk.Test", veskl::getHostName("  127.0.0.5 ", 443));
     EXPECT_EQ("localhost", veskl::getHostName("127.0.0.1", 80));
     // Not listed: the name server is asked, cannot be reached, and the lookup fails.
-    EXPECT_EQ("Conn.PathTemporaryError: Can't find right hostName", hostNameFailure("127.0.0.77"));
-    EXPECT_EQ("Conn.PathTemporaryError: Can't find right hostName", hostNameFailure("2001:db8::77"));
+    EXPECT_VESK_FAILURE(veskl::getHostName("127.0.0.77", 0), veskl::VeskMessage::ConnPathTemporaryError,
+                        "Can't find right hostName");
+    EXPECT_VESK_FAILURE(veskl::getHostName("2001:db8::77", 0), veskl::VeskMessage::ConnPathTemporaryError,
+                        "Can't find right hostName");
   });
 }
 
 TEST(Resolver, ReverseLookupOfANonLiteralFails) {
   vesktest::LogCapture log(1);
   for (const char* address : {"single.test", "", "1.2.3.4.5", "[::1]"})
-    EXPECT_EQ("Conn.PathTemporaryError: Wrong ipAddress", hostNameFailure(address)) << address;
+    EXPECT_VESK_FAILURE(veskl::getHostName(address, 0), veskl::VeskMessage::ConnPathTemporaryError, "Wrong ipAddress")
+        << address;
   EXPECT_EQ(4u, log.textsStartingWith("vesk:[SEVERE]").size());
 }
 

@@ -1,6 +1,7 @@
 // Text helpers, country code, wide-text conversion and the network match.
 #include <string>
 
+#include "cmn/TextUtil.h"
 #include "cmn/VeskUtil.h"
 #include "gtest/gtest.h"
 #include "foundation/util/ScopedEnv.h"
@@ -14,6 +15,19 @@ TEST(Trim, RemovesBlanksOnlyAtBothEnds) {
       {"  a b \t ", "a b \t"}, {"   ", ""}, {"", ""}, {"x", "x"}, {"\tx ", "\tx"}, {" a\n", "a\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.out, veskl::trim(c.in)) << "[" << c.in << "]";
+}
+
+TEST(PrefixAndSuffix, WholeBytesAtEitherEnd) {
+  struct Case {
+    std::string text, part;
+    bool starts, ends;
+  } cases[] = {{"/var/data", "data", false, true}, {"data", "data", true, true}, {"abc", "", true, true},
+               {"ta", "data", false, false},       {"Data", "data", false, false}, {"", "x", false, false},
+               {"data/", "data", true, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(veskl::startsWith(c.text, c.part), c.starts) << c.text << " " << c.part;
+    EXPECT_EQ(veskl::endsWith(c.text, c.part), c.ends) << c.text << " " << c.part;
+  }
 }
 
 TEST(EliminateSlash, RemovesOneTrailingSeparator) {

@@ -7,6 +7,7 @@
 
 #include "cmn/VeskUtil.h"
 #include "common/LogCapture.h"
+#include "common/VeskFailure.h"
 #include "gtest/gtest.h"
 #include "foundation/util/ScopedEnv.h"
 
@@ -47,23 +48,15 @@ TEST(Duration2Long, RejectsMalformedDurations) {
                              "P1S",    "PT1D"};
   for (const std::string& text : bad) {
     std::string copy = text;
-    try {
-      veskl::Duration2Long(&copy);
-      ADD_FAILURE() << "accepted: [" << text << "]";
-    } catch (const veskl::VeskException& e) {
-      EXPECT_EQ("Gen.ParameterError: Wrong Duration format " + text, e.toString());
-    }
+    EXPECT_VESK_FAILURE(veskl::Duration2Long(&copy), veskl::VeskMessage::GenParameterError,
+                        "Wrong Duration format " + text)
+        << "accepted: [" << text << "]";
   }
   EXPECT_EQ(sizeof(bad) / sizeof(bad[0]), log.textsStartingWith("vesk:[SEVERE]").size());
 }
 
 TEST(Duration2Long, NullPointerFails) {
-  try {
-    veskl::Duration2Long(nullptr);
-    FAIL() << "no exception";
-  } catch (const veskl::VeskException& e) {
-    EXPECT_EQ("Gen.ParameterError: NULL pointer passed in", e.toString());
-  }
+  EXPECT_VESK_FAILURE(veskl::Duration2Long(nullptr), veskl::VeskMessage::GenParameterError, "NULL pointer passed in");
 }
 
 TEST(Long2Duration, WritesSecondsAndReadsBack) {

@@ -3,6 +3,7 @@
 #include "cmn/VeskException.h"
 #include "common/LogCapture.h"
 #include "common/NamespaceRunner.h"
+#include "common/VeskFailure.h"
 #include "conn/DestinationEntry.h"
 
 using veskl::ConnectionInfoEntry;
@@ -66,13 +67,8 @@ TEST(DestinationEntryResolver, UnknownHostWithWorkingResolutionThrows) {
     const ConnectionInfoEntry noAddress;
     for (const ConnectionInfoEntry* entry : {static_cast<const ConnectionInfoEntry*>(nullptr), &noAddress}) {
       vesktest::LogCapture log(1);
-      try {
-        DestinationEntry(URL("http://unknown.test/x"), entry);
-        ADD_FAILURE() << "no failure";
-      } catch (const veskl::VeskException& e) {
-        EXPECT_EQ(e.getVeskMessage().getIdAsInt(), veskl::VeskMessage::ConnDestinationNotResolved);
-        EXPECT_EQ(e.getVeskMessage().getText(), NOT_RESOLVED_TEXT);
-      }
+      EXPECT_VESK_FAILURE(DestinationEntry(URL("http://unknown.test/x"), entry),
+                          veskl::VeskMessage::ConnDestinationNotResolved, NOT_RESOLVED_TEXT);
       EXPECT_EQ(log.texts(), std::vector<std::string>{std::string("vesk:[SEVERE] msg:Conn.DestinationNotResolved: ") +
                                                       NOT_RESOLVED_TEXT});
     }

@@ -16,6 +16,7 @@
 #include "common/LogCapture.h"
 #include "common/NamespaceRunner.h"
 #include "common/RootDataDir.h"
+#include "common/VeskFailure.h"
 #include "conn/LocationDefinition.h"
 
 using veskl::LocationDefinition;
@@ -27,8 +28,6 @@ namespace {
 const std::string LOCAL = "serviceProviderDravikLocationDefinition.xml";
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-int idOf(const VeskException& e) { return e.getVeskMessage().getIdAsInt(); }
 
 // The INFO lines written by the location definition code itself.
 std::vector<std::string> ownInfoLines(const vesktest::LogCapture& log) {
@@ -56,12 +55,7 @@ class LocationFileTest : public ::testing::Test {
   void expectReplacementFails(std::string document, int id) const {
     writeConn(LOCAL, "current");
     LocationDefinition definition("", std::string("/any"));
-    try {
-      definition.writeDocumentToFile(&document);
-      ADD_FAILURE() << "no failure";
-    } catch (const VeskException& e) {
-      EXPECT_EQ(idOf(e), id);
-    }
+    EXPECT_VESK_FAILURE(definition.writeDocumentToFile(&document), id, testing::_);
     EXPECT_EQ(readConn(LOCAL), "current");
     EXPECT_FALSE(exists(conn("serviceProviderDravikLocationDefinition.tmp")));
   }
@@ -127,13 +121,7 @@ TEST_F(LocationFileTest, MissingProviderFileLeavesNoCopyAndParseFails) {
   EXPECT_FALSE(exists(conn(LOCAL)));
   EXPECT_EQ(definition.getFileName(), conn(LOCAL));
   EXPECT_EQ(log.textsStartingWith("vesk:[SEVERE] msg:unlock after Exception").size(), 1u);
-  try {
-    definition.lazyParse(false);
-    FAIL() << "no failure";
-  } catch (const VeskException& e) {
-    EXPECT_EQ(idOf(e), VeskMessage::ConnServiceProviderConfigTemporaryError);
-    EXPECT_EQ(e.getVeskMessage().getText(), "");
-  }
+  EXPECT_VESK_FAILURE(definition.lazyParse(false), VeskMessage::ConnServiceProviderConfigTemporaryError, "");
 }
 
 TEST_F(LocationFileTest, ProviderNamesMustBePlainFileNameParts) {
@@ -255,12 +243,7 @@ TEST_F(LocationFileTest, FailedRenameIsReportedAndRemovesTheNewCopy) {
   writeConn(LOCAL + "/keep", "kept");
   LocationDefinition definition("", std::string("/any"));
   std::string document = "next";
-  try {
-    definition.writeDocumentToFile(&document);
-    FAIL() << "no failure";
-  } catch (const VeskException& e) {
-    EXPECT_EQ(idOf(e), VeskMessage::ConnPathNotAvailable);
-  }
+  EXPECT_VESK_FAILURE(definition.writeDocumentToFile(&document), VeskMessage::ConnPathNotAvailable, testing::_);
   EXPECT_EQ(readConn(LOCAL + "/keep"), "kept");
   EXPECT_FALSE(exists(conn("serviceProviderDravikLocationDefinition.tmp")));
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -7,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/ChildProcess.h"
 #include "common/FakeExtension.h"
 #include "common/LocationTestData.h"
 #include "common/LogCapture.h"
@@ -56,17 +56,16 @@ TEST(LocationCreationRace, ConcurrentProcessesAndThreadsWriteTheCopyOnce) {
 
   std::vector<pid_t> children;
   for (int p = 0; p < PROCESSES; ++p) {
-    const pid_t pid = fork();
+    const pid_t pid = vesktest::startChild([&] { return raceInProcess(root, expected, p); });
     ASSERT_GE(pid, 0);
-    if (pid == 0) _exit(raceInProcess(root, expected, p));
     children.push_back(pid);
   }
   root.write("go", "");
   int written = 0;
   for (int p = 0; p < PROCESSES; ++p) {
-    int status = -1;
-    ASSERT_EQ(waitpid(children[p], &status, 0), children[p]);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << p << " status " << status;
+    const int status = vesktest::waitForChild(children[p]);
+    ASSERT_NE(status, -1);
+    EXPECT_EQ(status, 0) << "process " << p;
     written += std::stoi(root.read("written" + std::to_string(p)));
   }
   EXPECT_EQ(written, 1);

@@ -8,6 +8,7 @@
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "common/TempDir.h"
+#include "common/VeskFailure.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SpConfigParser.h"
 
@@ -28,8 +29,6 @@ std::string formatted(const std::string& content, const std::string& country, co
   dir.write("provider.xml", content);
   return localCopyOf(dir.file("provider.xml"), country, state);
 }
-
-int idOf(const VeskException& e) { return e.getVeskMessage().getIdAsInt(); }
 
 }  // namespace
 
@@ -133,25 +132,16 @@ TEST(LocalCopyFailures, InvalidFilesFailWithPermanentError) {
   };
   for (const Case& c : cases) {
     vesktest::LogCapture log(1);
-    try {
-      formatted(c.input, "US", "");
-      ADD_FAILURE() << c.name << ": no failure";
-    } catch (const VeskException& e) {
-      EXPECT_EQ(idOf(e), VeskMessage::ConnServiceProviderConfigPermanentError) << c.name;
-      EXPECT_EQ(e.getVeskMessage().getText(), "Invalid file!") << c.name;
-    }
+    EXPECT_VESK_FAILURE(formatted(c.input, "US", ""), VeskMessage::ConnServiceProviderConfigPermanentError,
+                        "Invalid file!")
+        << c.name;
   }
 }
 
 TEST(LocalCopyFailures, MissingSourceGivesTheSystemErrorText) {
   std::string text;
-  try {
-    SpConfigParser::formatSpecDoc("/nonexistent/provider.xml", &text, "US", "");
-    FAIL() << "no failure";
-  } catch (const VeskException& e) {
-    EXPECT_EQ(idOf(e), VeskMessage::ConnServiceProviderConfigPermanentError);
-    EXPECT_EQ(e.getVeskMessage().getText(), "No such file or directory");
-  }
+  EXPECT_VESK_FAILURE(SpConfigParser::formatSpecDoc("/nonexistent/provider.xml", &text, "US", ""),
+                      VeskMessage::ConnServiceProviderConfigPermanentError, "No such file or directory");
 }
 
 TEST(LocalCopyTrace, NoBlockStartKeepsEntriesAndStillCuts) {
@@ -190,13 +180,8 @@ TEST(ParserLoad, NulByteDropsTheRestOfItsPiece) {
   text.clear();
   SpConfigParser::load(dir.file("g"), &text);
   EXPECT_EQ(text, std::string(150, 'a') + block);
-  try {
-    SpConfigParser::load(dir.file("missing"), &text);
-    FAIL() << "no failure";
-  } catch (const VeskException& e) {
-    EXPECT_EQ(idOf(e), VeskMessage::ConnServiceProviderConfigLocationNotFound);
-    EXPECT_EQ(e.getVeskMessage().getText(), "");
-  }
+  EXPECT_VESK_FAILURE(SpConfigParser::load(dir.file("missing"), &text),
+                      VeskMessage::ConnServiceProviderConfigLocationNotFound, "");
 }
 
 TEST(ParserElements, RangesBoundTheSearch) {
@@ -293,13 +278,8 @@ TEST_F(ParseTest, FailuresKeepWhatWasReadAndAreTracedOnTheWayOut) {
   root.write("conn/p.xml", vesktest::providerXml({"<Service-Provider-Connection-Information-Entry><Port>1"
                                                   "</Service-Provider-Connection-Information-Entry>"}));
   veskl::LocationDefinition badEntry("", root.connectivityDir() + "/p.xml");
-  try {
-    SpConfigParser::parse(&badEntry);
-    FAIL() << "no failure";
-  } catch (const VeskException& e) {
-    EXPECT_EQ(idOf(e), VeskMessage::ConnServiceProviderConfigPermanentError);
-    EXPECT_EQ(e.getVeskMessage().getText(), "Invalid file!");
-  }
+  EXPECT_VESK_FAILURE(SpConfigParser::parse(&badEntry), VeskMessage::ConnServiceProviderConfigPermanentError,
+                      "Invalid file!");
   // The entry reader, the entry loop, the block reader and the parse.
   EXPECT_EQ(log.textsStartingWith("vesk:[SEVERE] msg:Invalid File! exception:").size(), 4u);
 }

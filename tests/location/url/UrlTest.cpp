@@ -3,6 +3,7 @@
 
 #include "cmn/VeskUtil.h"
 #include "common/LogCapture.h"
+#include "common/VeskFailure.h"
 #include "conn/URL.h"
 #include "gtest/gtest.h"
 
@@ -69,12 +70,7 @@ TEST(Url, RejectsOtherForms) {
   };
   vesktest::LogCapture log(1);
   for (const std::string& text : bad) {
-    try {
-      veskl::URL url(text);
-      ADD_FAILURE() << "accepted: [" << text << "] as " << url.toString();
-    } catch (const veskl::VeskException& e) {
-      EXPECT_EQ("Conn.InvalidURL: Conn.InvalidURL", e.toString()) << text;
-    }
+    EXPECT_VESK_FAILURE(veskl::URL{text}, veskl::VeskMessage::ConnInvalidURL, "Conn.InvalidURL") << text;
   }
   EXPECT_EQ(sizeof(bad) / sizeof(bad[0]), log.textsStartingWith("vesk:[SEVERE]").size());
 }

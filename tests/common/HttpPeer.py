@@ -1,12 +1,8 @@
-// The program behind HttpPeer: a Python standard-library HTTP/1.1 server scripted through
-// JSON lines on its standard input. It prints "port N" once listening; "route" and "clear"
-// answer "ok"; "log" answers one "R" line per request (method, target, body bytes sent,
-// complete flag, request body in hex) followed by its "H" header lines, then ".".
-#include "common/HttpPeerScript.h"
+# The program behind HttpPeer: a Python standard-library HTTP/1.1 server scripted through
+# JSON lines on its standard input. It prints "port N" once listening; "route" and "clear"
+# answer "ok"; "log" answers one "R" line per request (method, target, body bytes sent,
+# complete flag, request body in hex) followed by its "H" header lines, then ".".
 
-namespace vesktest {
-
-const char* const HTTP_PEER_SCRIPT = R"PY(
 import binascii, email.utils, json, select, socket, ssl, sys, threading, time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -200,6 +196,3 @@ def main():
 
 
 main()
-)PY";
-
-}  // namespace vesktest

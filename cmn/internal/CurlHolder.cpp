@@ -1,0 +1,111 @@
+#include "cmn/internal/CurlHolder.h"
+
+#include "cmn/Config.h"
+
+// Separate proxy user and password options and protocol lists given as text.
+static_assert(LIBCURL_VERSION_NUM >= 0x075500, "libcurl 7.85.0 or later is required");
+
+namespace veskl {
+namespace {
+
+const char* const ALLOWED_PROTOCOLS = "http,https";
+const std::string DEFAULT_TRUST_LIST = "TrustList.pem";
+
+}  // namespace
+
+bool CurlHolder::libcurlAvailable() {
+  static const bool available = (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE) != 0;
+  return available;
+}
+
+CurlHolder::CurlHolder() : handle_(libcurlAvailable() ? curl_easy_init() : nullptr) {}
+
+// The handle refers to the header list and the form, so it goes first.
+CurlHolder::~CurlHolder() { releaseAll(); }
+
+void CurlHolder::releaseAll() {
+  handle_.reset();
+  headers_.reset();
+  form_.reset();
+  errorBuffer_.clear();
+}
+
+void CurlHolder::renew() {
+  releaseAll();
+  handle_.reset(libcurlAvailable() ? curl_easy_init() : nullptr);
+}
+
+void CurlHolder::setHeaders(curl_slist* list) {
+  std::unique_ptr<curl_slist, SlistFree> owned(list);
+  curl_easy_setopt(handle_.get(), CURLOPT_HTTPHEADER, owned.get());
+  headers_ = std::move(owned);
+}
+
+curl_mime* CurlHolder::newForm() {
+  std::unique_ptr<curl_mime, MimeFree> form(curl_mime_init(handle_.get()));
+  if (!form) return nullptr;
+  curl_easy_setopt(handle_.get(), CURLOPT_MIMEPOST, form.get());
+  form_ = std::move(form);
+  return form_.get();
+}
+
+void CurlHolder::attachErrorBuffer() {
+  errorBuffer_.assign(ERROR_BUFFER_SIZE, '\0');
+  curl_easy_setopt(handle_.get(), CURLOPT_ERRORBUFFER, errorBuffer_.data());
+}
+
+std::string CurlHolder::errorText() const {
+  return errorBuffer_.empty() ? std::string() : std::string(errorBuffer_.data());
+}
+
+void CurlHolder::applyProtocols(bool followRedirects) {
+  CURL* h = handle_.get();
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
+  // URLs come from downloaded files and Location headers.
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+}
+
+void CurlHolder::applyTimeouts(long connectSeconds, long stallSeconds) {
+  CURL* h = handle_.get();
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, connectSeconds);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+}
+
+void CurlHolder::applyNoProxy() {
+  // "" rather than unset, so that proxy variables in the environment are not used either.
+  curl_easy_setopt(handle_.get(), CURLOPT_PROXY, "");
+}
+
+void CurlHolder::applyProxy(const std::string& host, long port, const std::string& user,
+                            const std::string& password) {
+  CURL* h = handle_.get();
+  curl_easy_setopt(h, CURLOPT_PROXY, host.c_str());
+  if (!user.empty()) {
+    curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, user.c_str());
+    curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, password.c_str());
+  }
+  if (port > 0) curl_easy_setopt(h, CURLOPT_PROXYPORT, port);
+}
+
+void CurlHolder::applyTrustList(const std::string& caFile) {
+  CURL* h = handle_.get();
+  curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
+  curl_easy_setopt(h, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+}
+
+std::string trustListPath(Config& connect, const std::string& serviceProvider) {
+  const std::string name = connect.getProperty(serviceProvider, Config::SP_SSL_TRUSTLIST_LOCATION);
+  return Config::getRootDataDirectory() + "/" + (name.empty() ? DEFAULT_TRUST_LIST : name);
+}
+
+std::string trustListPath(const std::string& serviceProvider) {
+  Config connect(Config::CONNECT);
+  return trustListPath(connect, serviceProvider);
+}
+
+}  // namespace veskl

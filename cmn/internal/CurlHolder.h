@@ -1,0 +1,85 @@
+// Owns one libcurl easy handle and what the handle points at while it lives: the request's
+// header list, a MIME form and the error buffer, released after the handle. The settings every
+// request of the library shares are applied here: allowed protocols and redirects, time-outs,
+// the proxy, and for HTTPS the provider's trust list with full server verification.
+// One holder is used by one thread at a time; different holders may run at once.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace veskl {
+
+class Config;
+
+class CurlHolder {
+ public:
+  static constexpr long MAX_REDIRECTS = 10;
+  static constexpr std::size_t ERROR_BUFFER_SIZE = 257;
+
+  // True when this libcurl initialises itself thread-safely: the library never calls
+  // libcurl's global initialisation, so without that no handle is made.
+  static bool libcurlAvailable();
+
+  // A new handle; null when libcurl is not available or gave none.
+  CurlHolder();
+  ~CurlHolder();
+  CurlHolder(const CurlHolder&) = delete;
+  CurlHolder& operator=(const CurlHolder&) = delete;
+
+  CURL* get() const { return handle_.get(); }
+  explicit operator bool() const { return handle_ != nullptr; }
+  // Drops the handle and all it used, and makes a new one.
+  void renew();
+
+  // The handle sends list's lines from now on; the holder owns the list.
+  void setHeaders(curl_slist* list);
+  // A new empty form the handle posts; the holder owns it. Null when libcurl gave none.
+  curl_mime* newForm();
+  // A fresh, zeroed error buffer for the next transfer.
+  void attachErrorBuffer();
+  // libcurl's text about the last failure; "" before any buffer was attached.
+  std::string errorText() const;
+
+  // http and https only, for requests and redirects; at most MAX_REDIRECTS redirects.
+  void applyProtocols(bool followRedirects);
+  // Seconds to connect, and seconds below one byte a second before the transfer is given up.
+  void applyTimeouts(long connectSeconds, long stallSeconds);
+  // No proxy at all (the environment's proxy variables are not used either).
+  void applyNoProxy();
+  // host may be a bracketed IPv6 address; an empty user sends no credentials; port 0 keeps
+  // the host's or libcurl's default.
+  void applyProxy(const std::string& host, long port, const std::string& user, const std::string& password);
+  // Only caFile vouches for a server, never libcurl's built-in CA directory; peer and host
+  // name are verified.
+  void applyTrustList(const std::string& caFile);
+
+ private:
+  struct CurlCleanup {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  };
+  struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  };
+  struct MimeFree {
+    void operator()(curl_mime* form) const { curl_mime_free(form); }
+  };
+
+  void releaseAll();
+
+  std::unique_ptr<CURL, CurlCleanup> handle_;
+  std::unique_ptr<curl_slist, SlistFree> headers_;
+  std::unique_ptr<curl_mime, MimeFree> form_;
+  std::vector<char> errorBuffer_;
+};
+
+// The provider's trust list: SP_SSL_TRUSTLIST_LOCATION of connect ("TrustList.pem" when
+// empty) in the root data directory.
+std::string trustListPath(Config& connect, const std::string& serviceProvider);
+// The same, reading the connectivity file.
+std::string trustListPath(const std::string& serviceProvider);
+
+}  // namespace veskl

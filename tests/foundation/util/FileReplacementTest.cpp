@@ -1,0 +1,113 @@
+// Durable replacement of a file: the old content stays until the commit, a failure or an
+// unfinished replacement leaves no temporary file, the backup is a link to the old content.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "cmn/internal/FileReplacement.h"
+#include "common/ChildProcess.h"
+#include "common/TempDir.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+using veskl::FileReplacement;
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// Everything in the directory: a temporary file left behind shows here.
+int entriesIn(const vesktest::TempDir& dir) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) count += entry.exists() ? 1 : 0;
+  return count;
+}
+
+TEST(FileReplacement, PiecesReachTheTargetOnlyAtTheCommit) {
+  vesktest::TempDir dir;
+  dir.write("target", "old");
+  FileReplacement replacement(dir.file("target"));
+  ASSERT_EQ(replacement.open(false), 0);
+  EXPECT_EQ(replacement.write("new "), 0);
+  EXPECT_EQ(replacement.write("content"), 0);
+  EXPECT_EQ(replacement.finish(), 0);
+  EXPECT_EQ(dir.read("target"), "old");
+  EXPECT_TRUE(exists(replacement.temporaryName()));
+  EXPECT_EQ(replacement.temporaryName().rfind(dir.file("target.tmp"), 0), 0u);
+  EXPECT_EQ(replacement.commit(), 0);
+  EXPECT_EQ(dir.read("target"), "new content");
+  EXPECT_FALSE(exists(replacement.temporaryName()));
+}
+
+TEST(FileReplacement, WholeTextKeepsTheModeOfTheOldFile) {
+  vesktest::TempDir dir;
+  dir.write("target", "old");
+  ASSERT_EQ(chmod(dir.file("target").c_str(), 0640), 0);
+  EXPECT_EQ(veskl::replaceFile(dir.file("target"), std::string("a\0b", 3), true), 0);
+  EXPECT_EQ(dir.read("target"), std::string("a\0b", 3));
+  struct stat info {};
+  ASSERT_EQ(stat(dir.file("target").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(entriesIn(dir), 1);
+}
+
+TEST(FileReplacement, UnfinishedOrFailedReplacementsLeaveTheTargetAndNoTemporary) {
+  vesktest::TempDir dir;
+  dir.write("target", "old");
+  {
+    FileReplacement abandoned(dir.file("target"), dir.file("fixed.tmp"));
+    ASSERT_EQ(abandoned.open(false), 0);
+    abandoned.write("never");
+    EXPECT_TRUE(exists(dir.file("fixed.tmp")));
+  }
+  EXPECT_EQ(dir.read("target"), "old");
+  EXPECT_FALSE(exists(dir.file("fixed.tmp")));
+
+  ASSERT_EQ(mkdir(dir.file("busy").c_str(), 0777), 0);
+  dir.write("busy/keep", "kept");
+  EXPECT_EQ(veskl::replaceFile(dir.file("busy"), "text", false), EISDIR);
+  EXPECT_EQ(dir.read("busy/keep"), "kept");
+  std::filesystem::remove_all(dir.file("busy"));
+
+  FileReplacement unopened(dir.file("target"));
+  EXPECT_NE(unopened.write("x"), 0);
+  EXPECT_NE(unopened.commit(), 0);
+  EXPECT_EQ(dir.read("target"), "old");
+  EXPECT_EQ(entriesIn(dir), 1);
+}
+
+TEST(FileReplacement, BackupIsALinkToThePreviousContent) {
+  vesktest::TempDir dir;
+  FileReplacement first(dir.file("target"));
+  EXPECT_FALSE(first.keepBackup(dir.file("target.bak")));
+  dir.write("target", "previous");
+  FileReplacement replacement(dir.file("target"));
+  ASSERT_EQ(replacement.open(false), 0);
+  replacement.write("next");
+  ASSERT_EQ(replacement.finish(), 0);
+  ASSERT_TRUE(replacement.keepBackup(dir.file("target.bak")));
+  struct stat target {}, backup {};
+  ASSERT_EQ(stat(dir.file("target").c_str(), &target), 0);
+  ASSERT_EQ(stat(dir.file("target.bak").c_str(), &backup), 0);
+  EXPECT_EQ(target.st_ino, backup.st_ino);
+  ASSERT_EQ(replacement.commit(), 0);
+  EXPECT_EQ(dir.read("target"), "next");
+  EXPECT_EQ(dir.read("target.bak"), "previous");
+}
+
+TEST(FileReplacement, UnwritableDirectoryFailsAtOpen) {
+  vesktest::TempDir dir;
+  dir.write("target", "old");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  const int status = vesktest::runUnprivileged([&] {
+    FileReplacement replacement(dir.file("target"));
+    return replacement.open(true) == EACCES && replacement.commit() != 0 ? 0 : 1;
+  });
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(dir.read("target"), "old");
+}
+
+}  // namespace
