@@ -40,6 +40,7 @@ void ServiceChecker::prepareConnectivity() {
   static const std::string METHOD = "prepareConnectivity()";
   VESK_ENTRY(CLASS, METHOD);
   collectEntries();
+  // A choice that fails leaves no list.
   candidateList.reset();
   candidateList = chooseCandidates();
   VESK_EXIT(CLASS, METHOD);

@@ -195,6 +195,23 @@ TEST_F(CheckerTest, NamedCustomerProxy) {
             granting.requests(1).at(0));
 }
 
+TEST_F(CheckerTest, ProxyCandidatesWithoutAPortFailWithoutAProbe) {
+  const ScriptedProxy destination;
+  provide({entry("Profile", "127.0.0.1", destination.port())});
+  const char* const configurations[] = {
+      "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=127.0.0.1\n",
+      "_Dravik.SP_SCOPED_HTTP_PROXY_ENABLED=YES\n_Dravik.SP_SCOPED_HTTP_PROXY_LOCATION_1=127.0.0.1\n",
+  };
+  for (const char* configuration : configurations) {
+    connect(std::string("DIRECT_LAN_CONNECT_ALLOWED=NO\n") + configuration);
+    LogCapture log;
+    EXPECT_FALSE(check({"Profile"})) << configuration;
+    EXPECT_EQ(std::vector<std::string>{"Proxy host or port not configured"}, messages(log, "DEBUGINFO"));
+    EXPECT_EQ(0u, probeLines(log)) << configuration;
+  }
+  EXPECT_TRUE(destination.requests(0).empty());
+}
+
 TEST_F(CheckerTest, ProxyAtAnIPv6Literal) {
   const ScriptedProxy granting(ProxyScript{{GRANTED}}, true);
   provide({entry("Profile", "dest.test", 443)});
