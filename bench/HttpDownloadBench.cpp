@@ -1,64 +1,240 @@
-// Download throughput of a 256 MiB body from the loopback test server through
-// HttpURLConnection::download, beside the curl command fetching the same URL.
-#include <benchmark/benchmark.h>
+// One 256 MiB download over loopback with the body written to /dev/null: HttpURLConnection
+// (send, then download) in a small driver process against `curl -s -o /dev/null` on the same
+// URL, alternated in one run. The server is bench_sendfile_server, started here; its capacity
+// (the rate at which a client that copies nothing takes the body) is printed beside the result,
+// so that a ratio never measures the server. Then libcurl's receive buffer sizes, in-process.
+//
+//   bench_HttpDownloadBench [rounds]      the comparison (default 9 rounds)
+//   bench_HttpDownloadBench --get URL     one download through the library (the driver)
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <memory>
-#include <stdexcept>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Holmrak/Log.h"
+#include "cmn/FileHandles.h"
 #include "cmn/HttpURLConnection.h"
-#include "common/HttpPeer.h"
-#include "common/PeerProcess.h"
 #include "common/RootDataDir.h"
 
 namespace {
 
 constexpr long long BODY_SIZE = 256LL << 20;
+constexpr double MIB = 1024.0 * 1024.0;
 
-struct Setup {
-  vesktest::RootDataDir root;
-  vesktest::HttpPeer server;
-  Setup() {
-    Holmrak::Log::SetMinLogLevel(0);
-    vesktest::PeerResponse body;
-    body.bodySize = BODY_SIZE;
-    body.chunkSize = 1 << 20;
-    server.route("/big", body);
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+size_t toDevNull(char* data, size_t size, size_t count, void* fd) {
+  const size_t length = size * count;
+  return write(*static_cast<int*>(fd), data, length) == static_cast<ssize_t>(length) ? length : 0;
+}
+
+// The driver: one download through the library; prints the transfer's own seconds.
+int libraryGet(const std::string& url) {
+  Holmrak::Log::SetMinLogLevel(0);
+  const vesktest::RootDataDir root;
+  const veskl::UniqueFd devNull(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  int fd = devNull.get();
+  const auto start = std::chrono::steady_clock::now();
+  veskl::HttpURLConnection connection(url, false, "", false, "", 0, "", "");
+  if (connection.getResponseCode() != 200 || !connection.download(toDevNull, &fd)) return 1;
+  std::printf("%.6f\n", secondsSince(start));
+  return 0;
+}
+
+// The server, ended and waited for with the object.
+class Server {
+ public:
+  explicit Server(long long size) {
+    int out[2];
+    if (pipe(out) != 0) std::exit(1);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      execl(VESK_SENDFILE_SERVER, VESK_SENDFILE_SERVER, std::to_string(size).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    char line[32] = {};
+    const ssize_t got = read(out[0], line, sizeof line - 1);
+    close(out[0]);
+    port_ = got > 0 ? std::atoi(line) : 0;
+    if (pid_ < 0 || port_ <= 0) {
+      std::fprintf(stderr, "the server did not start\n");
+      std::exit(1);
+    }
   }
+  ~Server() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  int port() const { return port_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/big"; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
 };
 
-Setup& setup() {
-  static Setup instance;
-  return instance;
-}
-
-size_t count(char*, size_t size, size_t n, void* total) {
-  *static_cast<long long*>(total) += static_cast<long long>(size * n);
-  return size * n;
-}
-
-void libraryDownload(benchmark::State& state) {
-  const std::string url = setup().server.url("/big");
-  for (auto _ : state) {
-    veskl::HttpURLConnection connection(url, false, "", false, "", 0, "", "");
-    long long total = 0;
-    if (connection.getResponseCode() != 200 || !connection.download(count, &total) || total != BODY_SIZE)
-      state.SkipWithError("download failed");
+// Seconds for the whole answer to reach a client that discards it in the kernel (MSG_TRUNC):
+// the most any client could get from this server.
+double sinkSeconds(int port) {
+  const veskl::UniqueFd sock(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // Woken for every quarter megabyte rather than for every segment.
+  const int lowWater = 256 << 10;
+  setsockopt(sock.get(), SOL_SOCKET, SO_RCVLOWAT, &lowWater, sizeof lowWater);
+  const auto start = std::chrono::steady_clock::now();
+  if (connect(sock.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+  const char request[] = "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  if (send(sock.get(), request, sizeof request - 1, 0) != static_cast<ssize_t>(sizeof request - 1)) return -1;
+  long long total = 0;
+  for (;;) {
+    const ssize_t got = recv(sock.get(), nullptr, 64 << 20, MSG_TRUNC);
+    if (got <= 0) break;
+    total += got;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * BODY_SIZE);
+  return total >= BODY_SIZE ? secondsSince(start) : -1;
 }
 
-void curlCommand(benchmark::State& state) {
-  const std::string url = setup().server.url("/big");
-  for (auto _ : state) {
-    if (vesktest::runProgram({"curl", "-s", "-f", "-o", "/dev/null", url}) != 0) state.SkipWithError("curl failed");
+struct Run {
+  double wallSeconds = -1;      // the whole process
+  double transferSeconds = -1;  // the transfer as the program itself times it
+  double peakMiB = 0;
+};
+
+// Runs argv with its output captured; the time, the peak resident size and the seconds it printed.
+Run runTimed(const std::vector<std::string>& argv) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * BODY_SIZE);
+  close(out[1]);
+  std::string printed;
+  char buffer[256];
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, static_cast<size_t>(got));
+  close(out[0]);
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  Run run;
+  run.wallSeconds = secondsSince(start);
+  run.transferSeconds = std::atof(printed.c_str());
+  run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  return run;
+}
+
+// libcurl alone, in this process, with a given receive buffer; seconds for the body.
+double libcurlSeconds(const std::string& url, long bufferSize) {
+  CURL* handle = curl_easy_init();
+  const veskl::UniqueFd devNull(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  int fd = devNull.get();
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, bufferSize);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, toDevNull);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &fd);
+  curl_easy_setopt(handle, CURLOPT_PROXY, "");
+  const auto start = std::chrono::steady_clock::now();
+  const CURLcode result = curl_easy_perform(handle);
+  const double seconds = secondsSince(start);
+  curl_easy_cleanup(handle);
+  return result == CURLE_OK ? seconds : -1;
+}
+
+double mibPerSecond(double seconds) { return static_cast<double>(BODY_SIZE) / MIB / seconds; }
+
+int compare(int rounds) {
+  const Server server(BODY_SIZE);
+  const std::string url = server.url();
+  std::vector<double> capacity;
+  for (int i = 0; i < 7; ++i) capacity.push_back(mibPerSecond(sinkSeconds(server.port())));
+
+  std::vector<double> wallRatio, transferRatio, ours, theirs;
+  double ourPeak = 0, curlPeak = 0;
+  const std::vector<std::string> library = {"/proc/self/exe", "--get", url};
+  const std::vector<std::string> curlCommand = {"curl", "-s", "-f", "-o", "/dev/null", "-w", "%{time_total}", url};
+  for (int round = 0; round < rounds; ++round) {
+    // Each takes the first place in turn.
+    Run a, b;
+    if (round % 2 == 0) {
+      a = runTimed(library);
+      b = runTimed(curlCommand);
+    } else {
+      b = runTimed(curlCommand);
+      a = runTimed(library);
+    }
+    if (a.wallSeconds < 0 || b.wallSeconds < 0) {
+      std::fprintf(stderr, "round %d: a download failed\n", round);
+      return 1;
+    }
+    wallRatio.push_back(b.wallSeconds / a.wallSeconds);
+    transferRatio.push_back(b.transferSeconds / a.transferSeconds);
+    ours.push_back(mibPerSecond(a.wallSeconds));
+    theirs.push_back(mibPerSecond(b.wallSeconds));
+    ourPeak = std::max(ourPeak, a.peakMiB);
+    curlPeak = std::max(curlPeak, b.peakMiB);
+  }
+
+  std::printf("server capacity (client discarding in the kernel): median %.0f MiB/s, min %.0f MiB/s\n",
+              median(capacity), minimum(capacity));
+  std::printf("256 MiB download, %d rounds alternated, median throughput: library %.0f MiB/s, curl %.0f MiB/s\n",
+              rounds, median(ours), median(theirs));
+  std::printf("throughput ratio library/curl, whole process: min %.3f median %.3f\n", minimum(wallRatio),
+              median(wallRatio));
+  std::printf("throughput ratio library/curl, transfer only: min %.3f median %.3f\n", minimum(transferRatio),
+              median(transferRatio));
+  std::printf("peak resident memory: library driver %.1f MiB, curl %.1f MiB\n", ourPeak, curlPeak);
+  std::printf("HTTP_ROW|%.3f|%.3f|%.1f|%.0f\n", minimum(wallRatio), median(wallRatio), ourPeak, median(capacity));
+
+  std::printf("libcurl receive buffer, in-process, median of 5 (MiB/s):");
+  for (const long size : {16L << 10, 64L << 10, 100L << 10, 256L << 10, 512L << 10, 1L << 20, 2L << 20}) {
+    std::vector<double> rates;
+    for (int i = 0; i < 5; ++i) rates.push_back(mibPerSecond(libcurlSeconds(url, size)));
+    std::printf(" %ldK=%.0f", size >> 10, median(rates));
+  }
+  std::printf("\n");
+  return 0;
 }
 
 }  // namespace
 
-BENCHMARK(libraryDownload)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(curlCommand)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--get") == 0) return libraryGet(argv[2]);
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
+  return compare(rounds > 0 ? rounds : 9);
+}

@@ -75,8 +75,9 @@ bool FileLock::unlock(bool exclusiveGiven) {
   if (count > 0) return true;
   if (!exclusiveGiven && exclusive && exclusiveCount > 0) return true;
   if (exclusiveGiven && sharedCount > 0) {
-    // Turning our own exclusive lock into a shared one cannot conflict with another process.
-    if (exclusive) setRecordLock(fd, F_RDLCK, false);
+    // Turning our own exclusive lock into a shared one cannot conflict with another process;
+    // when the system refuses all the same, the lock is still exclusive.
+    if (exclusive && !setRecordLock(fd, F_RDLCK, false)) return false;
     exclusive = false;
     return true;
   }

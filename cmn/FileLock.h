@@ -32,7 +32,8 @@ class FileLock {
   // involves an exclusive hold fails at once.
   bool lock(bool exclusive, bool wait);
   // Gives up one hold of the kind; false when releasing the record lock failed, which still
-  // forgets the descriptor and every hold.
+  // forgets the descriptor and every hold, or when turning it from exclusive into shared for
+  // the remaining shared holds failed, which leaves it exclusive.
   bool unlock(bool exclusive);
   bool isLocked() const { return locked; }
   bool isExclusiveLock() const { return exclusive; }

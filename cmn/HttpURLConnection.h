@@ -1,6 +1,7 @@
 // An HTTP or HTTPS GET over one libcurl easy handle with the library's connection settings:
-// connect and stall time-outs from the property files, an optional HTTP proxy with
-// credentials, and for HTTPS the provider's trust list with full server verification.
+// connect and stall time-outs from the property files (read once, by the connection's first
+// request), an optional HTTP proxy with credentials, and for HTTPS the provider's trust list
+// with full server verification.
 // A first request, made by the first getter, learns the status, the headers and the first
 // bytes of the body and stops; download() then streams the whole body to a callback.
 // One connection is used by one thread at a time; different connections may run at once.
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,8 +79,19 @@ class HttpURLConnection {
  private:
   void copySettings(const HttpURLConnection& other);
   void requireHandle();
+  static constexpr long DEFAULT_CONNECT_TIMEOUT = 60;
+  static constexpr long DEFAULT_STALL_TIMEOUT = 300;
+  // What the requests read from the property files, once for the connection: seconds to
+  // connect, seconds below one byte a second before a transfer is given up, and the trust list
+  // of a secure connection.
+  struct Settings {
+    long connectTimeout = DEFAULT_CONNECT_TIMEOUT;
+    long stallTimeout = DEFAULT_STALL_TIMEOUT;
+    std::string trustList;
+  };
+
   void setOptions(bool withIfModifiedSince);
-  void setTimeouts(const std::string& connectTimeout);
+  const Settings& requestSettings();
   void setHeaders(bool withIfModifiedSince);
   void setProxy();
 
@@ -97,6 +110,7 @@ class HttpURLConnection {
   std::time_t ifModifiedSince = 0;
   std::string serviceProviderName;
   int32_t errorNum = 0;
+  std::optional<Settings> settings;
 };
 
 }  // namespace veskl

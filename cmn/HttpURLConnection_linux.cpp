@@ -19,9 +19,12 @@ const HttpURLConnection::InitLibCurl HttpURLConnection::INITLIBCURL;
 
 namespace {
 
-constexpr long DEFAULT_CONNECT_TIMEOUT = 60;
-constexpr long DEFAULT_STALL_TIMEOUT = 300;
 constexpr std::size_t BODY_START = 100;
+// The first request wants the start of the body only: libcurl's own piece size keeps it small.
+constexpr long FIRST_REQUEST_BUFFER = CURL_MAX_WRITE_SIZE;
+// Measured over loopback (bench/HttpDownloadBench): reads of 16 KiB reach about half of what
+// reads of 256 KiB to 2 MiB do; beyond half a megabyte nothing more is gained.
+constexpr long DOWNLOAD_BUFFER = 512L << 10;
 const std::string LOCATION = "location:";
 
 // The HTTP date form, with English names whatever the process locale says.
@@ -87,6 +90,7 @@ HttpURLConnection& HttpURLConnection::operator=(const HttpURLConnection& other) 
   copySettings(other);
   body.clear();
   location.clear();
+  settings.reset();
   sent = false;
   return *this;
 }
@@ -112,31 +116,39 @@ void HttpURLConnection::requireHandle() {
 }
 
 void HttpURLConnection::setOptions(bool withIfModifiedSince) {
-  Config connect(Config::CONNECT);
+  curl.attachErrorBuffer();
+  const Settings& current = requestSettings();
   CURL* h = curl.get();
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl.applyProtocols(followRedirects);
-  setTimeouts(connect.getProperty(Config::PATH_ESTABLISHMENT_TIMEOUT));
+  if (const CURLcode refused = curl.applyProtocols(followRedirects)) handleError(refused);
+  curl.applyTimeouts(current.connectTimeout, current.stallTimeout);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   setHeaders(withIfModifiedSince);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &HttpURLConnection::writeHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &location);
   curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
   setProxy();
-  if (secure) curl.applyTrustList(trustListPath(connect, serviceProviderName));
-  curl.attachErrorBuffer();
+  if (!secure) return;
+  if (const CURLcode refused = curl.applyTrustList(current.trustList)) handleError(refused);
 }
 
-void HttpURLConnection::setTimeouts(const std::string& connectTimeout) {
-  long connect = DEFAULT_CONNECT_TIMEOUT;
+// Each property file is read once for the requests of this connection: a load costs far more
+// than the transfer of a small file's status.
+const HttpURLConnection::Settings& HttpURLConnection::requestSettings() {
+  if (settings) return *settings;
+  Config connect(Config::CONNECT);
+  Settings read;
+  const std::string connectTimeout = connect.getProperty(Config::PATH_ESTABLISHMENT_TIMEOUT);
   if (!connectTimeout.empty()) {
-    connect = std::strtol(connectTimeout.c_str(), nullptr, 10);
-    if (connect < 0) connect = DEFAULT_CONNECT_TIMEOUT;
+    read.connectTimeout = std::strtol(connectTimeout.c_str(), nullptr, 10);
+    if (read.connectTimeout < 0) read.connectTimeout = DEFAULT_CONNECT_TIMEOUT;
   }
   const std::string stallTimeout = Config(Config::BASE).getProperty(Config::DOWNLOAD_READ_TIMEOUT);
-  long stall = stallTimeout.empty() ? DEFAULT_STALL_TIMEOUT : std::strtol(stallTimeout.c_str(), nullptr, 10);
-  if (stall < 1) stall = DEFAULT_STALL_TIMEOUT;
-  curl.applyTimeouts(connect, stall);
+  if (!stallTimeout.empty()) read.stallTimeout = std::strtol(stallTimeout.c_str(), nullptr, 10);
+  if (read.stallTimeout < 1) read.stallTimeout = DEFAULT_STALL_TIMEOUT;
+  if (secure) read.trustList = trustListPath(connect, serviceProviderName);
+  settings = std::move(read);
+  return *settings;
 }
 
 // Built afresh for every request, so that a repeated request carries each line once.
@@ -165,6 +177,7 @@ void HttpURLConnection::send() {
   body.clear();
   location.clear();
   setOptions(true);
+  curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, FIRST_REQUEST_BUFFER);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &HttpURLConnection::writeData);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
   const CURLcode result = curl_easy_perform(curl.get());
@@ -179,6 +192,7 @@ bool HttpURLConnection::download(size_t (*callback)(char*, size_t, size_t, void*
   VESK_ENTRY(CLASS, METHOD);
   requireHandle();
   setOptions(sent);
+  curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, DOWNLOAD_BUFFER);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, callback);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, data);
   const CURLcode result = curl_easy_perform(curl.get());
@@ -256,7 +270,7 @@ size_t HttpURLConnection::writeHeader(char* data, size_t size, size_t count, voi
   const std::string line(data, size * count);
   // The header name alone, in any case: not Content-Location, and HTTP/2's lower case too.
   if (line.size() >= LOCATION.size() && strncasecmp(line.c_str(), LOCATION.c_str(), LOCATION.size()) == 0) {
-    VESK_TRACE(INFO, CLASS, METHOD, line, nullptr);
+    VESK_TRACE(INFO, CLASS, METHOD, maskUrlUserInfo(line), nullptr);
     *static_cast<std::string*>(location) = trimHeaderValue(line.substr(LOCATION.size()));
   }
   VESK_EXIT(CLASS, METHOD);

@@ -347,8 +347,9 @@ bool IsIpMatchGateway(std::string ip, std::string gateway, std::string mask) {
 
 int initSSL(soap* context, std::string caFile) {
   static const std::string METHOD = "initSSL";
-  if (soap_ssl_client_context(context, SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION, nullptr, nullptr, caFile.c_str(),
-                              nullptr, nullptr) != 0)
+  // Only the provider's trust list vouches for its servers: not OpenSSL's default CA paths.
+  if (soap_ssl_client_context(context, SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION | SOAP_SSL_NO_DEFAULT_CA_PATH, nullptr,
+                              nullptr, caFile.c_str(), nullptr, nullptr) != 0)
     throwVeskException("veskl", METHOD, VeskMessage::GenOperationFailed, "soap_ssl_client_context fails:");
   return 0;
 }

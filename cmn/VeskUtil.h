@@ -71,7 +71,8 @@ VESK_EXPORT std::vector<std::string> getAllIPByHostName(std::string name);
 // Reverse lookup of a literal address; throws ConnPathTemporaryError.
 VESK_EXPORT std::string getHostName(std::string address, int port);
 bool IsIpMatchGateway(std::string ip, std::string gateway, std::string mask);
-// Requires the server to authenticate against caFile; throws GenOperationFailed.
+// Requires the server to authenticate against caFile alone (no system CA counts); throws
+// GenOperationFailed.
 VESK_EXPORT int initSSL(soap* context, std::string caFile);
 
 }  // namespace veskl

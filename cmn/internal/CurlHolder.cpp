@@ -1,5 +1,7 @@
 #include "cmn/internal/CurlHolder.h"
 
+#include <initializer_list>
+
 #include "cmn/Config.h"
 
 // Separate proxy user and password options and protocol lists given as text.
@@ -10,6 +12,13 @@ namespace {
 
 const char* const ALLOWED_PROTOCOLS = "http,https";
 const std::string DEFAULT_TRUST_LIST = "TrustList.pem";
+
+// A request whose guarding options were not all taken would run with libcurl's defaults.
+CURLcode firstRefusal(std::initializer_list<CURLcode> results) {
+  for (const CURLcode result : results)
+    if (result != CURLE_OK) return result;
+  return CURLE_OK;
+}
 
 }  // namespace
 
@@ -58,13 +67,13 @@ std::string CurlHolder::errorText() const {
   return errorBuffer_.empty() ? std::string() : std::string(errorBuffer_.data());
 }
 
-void CurlHolder::applyProtocols(bool followRedirects) {
+CURLcode CurlHolder::applyProtocols(bool followRedirects) {
   CURL* h = handle_.get();
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
   // URLs come from downloaded files and Location headers.
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+  return firstRefusal({curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L),
+                       curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS),
+                       curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS),
+                       curl_easy_setopt(h, CURLOPT_MAXREDIRS, MAX_REDIRECTS)});
 }
 
 void CurlHolder::applyTimeouts(long connectSeconds, long stallSeconds) {
@@ -90,12 +99,14 @@ void CurlHolder::applyProxy(const std::string& host, long port, const std::strin
   if (port > 0) curl_easy_setopt(h, CURLOPT_PROXYPORT, port);
 }
 
-void CurlHolder::applyTrustList(const std::string& caFile) {
+CURLcode CurlHolder::applyTrustList(const std::string& caFile) {
   CURL* h = handle_.get();
-  curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str());
-  curl_easy_setopt(h, CURLOPT_CAPATH, static_cast<char*>(nullptr));
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  CURLcode noDirectory = curl_easy_setopt(h, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+  // A TLS library without CA directories has none to fall back on.
+  if (noDirectory == CURLE_NOT_BUILT_IN) noDirectory = CURLE_OK;
+  return firstRefusal({curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str()), noDirectory,
+                       curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L),
+                       curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L)});
 }
 
 std::string trustListPath(Config& connect, const std::string& serviceProvider) {

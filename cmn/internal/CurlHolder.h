@@ -45,7 +45,8 @@ class CurlHolder {
   std::string errorText() const;
 
   // http and https only, for requests and redirects; at most MAX_REDIRECTS redirects.
-  void applyProtocols(bool followRedirects);
+  // CURLE_OK, or libcurl's refusal of one of these options, which must fail the request.
+  [[nodiscard]] CURLcode applyProtocols(bool followRedirects);
   // Seconds to connect, and seconds below one byte a second before the transfer is given up.
   void applyTimeouts(long connectSeconds, long stallSeconds);
   // No proxy at all (the environment's proxy variables are not used either).
@@ -54,8 +55,8 @@ class CurlHolder {
   // the host's or libcurl's default.
   void applyProxy(const std::string& host, long port, const std::string& user, const std::string& password);
   // Only caFile vouches for a server, never libcurl's built-in CA directory; peer and host
-  // name are verified.
-  void applyTrustList(const std::string& caFile);
+  // name are verified. CURLE_OK, or the refusal that must fail the request.
+  [[nodiscard]] CURLcode applyTrustList(const std::string& caFile);
 
  private:
   struct CurlCleanup {

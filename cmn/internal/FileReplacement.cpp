@@ -104,6 +104,16 @@ int FileReplacement::commit() {
   if (!created_ || file_.isOpen()) return fail(EBADF);
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(lastError());
   committed_ = true;
+  return syncDirectory();
+}
+
+// The rename lives in the directory: without this it may not survive a power cut.
+int FileReplacement::syncDirectory() {
+  const std::size_t slash = target_.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+  UniqueFd entries(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!entries.isOpen()) return fail(lastError());
+  if (::fsync(entries.get()) != 0) return fail(lastError());
   return 0;
 }
 

@@ -34,7 +34,9 @@ class FileReplacement {
   // Keeps the current target under backup while the target stays in place; true when a copy
   // of the previous content is there now (false also when there is no current target).
   bool keepBackup(const std::string& backup) const;
-  // Renames the finished temporary file over target. 0 or the error number.
+  // Renames the finished temporary file over target and flushes the directory to disk. 0 or
+  // the error number; when only the flush of the directory failed, target holds the new
+  // content already but may lose it in a power cut.
   int commit();
 
   const std::string& temporaryName() const { return temporary_; }
@@ -42,6 +44,7 @@ class FileReplacement {
 
  private:
   int fail(int error);
+  int syncDirectory();
 
   std::string target_;
   std::string temporary_;
@@ -53,7 +56,8 @@ class FileReplacement {
 };
 
 // The whole replacement of target by content through a fresh temporary name. 0 or the first
-// error number; on failure target is as it was.
+// error number; on failure target is as it was, unless only its directory could not be
+// flushed (see commit).
 int replaceFile(const std::string& target, std::string_view content, bool keepAttributes);
 
 }  // namespace veskl

@@ -193,6 +193,22 @@ TEST_F(FileLockTest, FailedReleaseForgetsTheHoldsWithTheDescriptor) {
   EXPECT_TRUE(lock->unlock(true));
 }
 
+TEST_F(FileLockTest, FailedDowngradeIsReportedAndTheLockStaysExclusive) {
+  FileLock* lock = fileLock();
+  ASSERT_TRUE(lock->lock(true, false));
+  ASSERT_TRUE(lock->lock(false, false));
+  vesktest::closeDescriptorsOf(lockFile());
+  EXPECT_FALSE(lock->unlock(true)) << "the shared lock the holder counts on was not taken";
+  EXPECT_TRUE(lock->isLocked());
+  EXPECT_TRUE(lock->isExclusiveLock());
+  EXPECT_FALSE(lock->unlock(false));
+  EXPECT_FALSE(lock->isLocked());
+  vesktest::LockPeer peer(lockFile());
+  EXPECT_TRUE(lock->lock(true, false));
+  EXPECT_FALSE(peer.couldShare());
+  EXPECT_TRUE(lock->unlock(true));
+}
+
 TEST_F(FileLockTest, UnlockOfUnlockedObjectSucceeds) { EXPECT_TRUE(fileLock()->unlock(false)); }
 
 TEST_F(FileLockTest, ConcurrentRegistryRequestsGetOneObject) {

@@ -44,6 +44,13 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
 
 size_t refuse(char*, size_t, size_t, void*) { return 0; }
 
+PeerResponse redirectTo(const std::string& location) {
+  PeerResponse r = body("moved");
+  r.status = 302;
+  r.headers = {{"Location", location}};
+  return r;
+}
+
 TEST(HttpConnection, LibcurlInitialisesThreadSafely) {
   EXPECT_NE(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE, 0);
   EXPECT_TRUE(HttpURLConnection::INITLIBCURL.available());
@@ -246,10 +253,7 @@ long countOf(const std::vector<std::string>& texts, const std::string& text) {
 TEST(HttpConnection, TraceLines) {
   vesktest::RootDataDir root;
   HttpPeer server;
-  PeerResponse redirect = body("moved");
-  redirect.status = 302;
-  redirect.headers = {{"Location", "/next"}};
-  server.route("/r", redirect);
+  server.route("/r", redirectTo("/next"));
 
   vesktest::LogCapture log(4);
   HttpURLConnection connection = plain(server.url("/r"));
@@ -265,6 +269,15 @@ TEST(HttpConnection, TraceLines) {
   EXPECT_FALSE(connection.download(refuse, nullptr));
   texts = connectionTrace(log);
   EXPECT_EQ(countOf(texts, "vesk:[ENTRY]"), countOf(texts, "vesk:[EXIT]") + 1) << "no EXIT line for a stopped download";
+
+  // Credentials in a redirect target stay out of the trace; the caller still gets them.
+  log.clear();
+  server.route("/s", redirectTo("http://alice:s3cret@127.0.0.1:9/x"));
+  HttpURLConnection withCredentials = plain(server.url("/s"));
+  withCredentials.setInstanceFollowRedirects(false);
+  EXPECT_EQ(withCredentials.getLocation(), "http://alice:s3cret@127.0.0.1:9/x");
+  EXPECT_EQ(countOf(connectionTrace(log), "vesk:[INFO] msg:Location: http://***@127.0.0.1:9/x\r\n"), 1);
+  for (const auto& record : log.records()) EXPECT_EQ(record.text.find("s3cret"), std::string::npos) << record.text;
 
   log.clear();
   HttpURLConnection refused = plain("http://127.0.0.1:" + std::to_string(vesktest::freeLoopbackPort()) + "/");

@@ -11,6 +11,8 @@
 #include "common/TestCertificates.h"
 #include "common/TinyProxy.h"
 #include "common/VeskFailure.h"
+#include "foundation/http/CurlOptionRefusal.h"
+#include "foundation/util/ScopedEnv.h"
 
 namespace {
 
@@ -83,6 +85,57 @@ TEST(HttpsConnection, ProviderTrustListAndNoFallbackWithoutOne) {
   root.write("TrustList.pem", certs.caPem());
   HttpURLConnection withDefault = secureTo(server, "Other");
   EXPECT_EQ(curlCodeOf(withDefault), 0);
+}
+
+// An option that keeps a request safe and that libcurl does not take fails the request before
+// anything is sent: libcurl's defaults would allow more protocols or other CAs.
+TEST(GuardingOptions, ARefusedOptionFailsTheRequestBeforeItIsSent) {
+  const vesktest::TestCertificates certs;
+  vesktest::RootDataDir root;
+  root.write("TrustList.pem", certs.caPem());
+  HttpPeer plainServer;
+  plainServer.route("/", hello());
+  HttpPeer tlsServer(certs.signedForLoopback());
+  tlsServer.route("/", hello());
+  struct Case {
+    const char* name;
+    CURLoption option;
+    bool secure;
+  };
+  const Case cases[] = {
+      {"protocols", CURLOPT_PROTOCOLS_STR, false},         {"redirect protocols", CURLOPT_REDIR_PROTOCOLS_STR, false},
+      {"redirect limit", CURLOPT_MAXREDIRS, false},        {"CA file", CURLOPT_CAINFO, true},
+      {"peer verification", CURLOPT_SSL_VERIFYPEER, true}, {"host verification", CURLOPT_SSL_VERIFYHOST, true},
+  };
+  for (const Case& c : cases) {
+    HttpPeer& server = c.secure ? tlsServer : plainServer;
+    server.clearRequests();
+    HttpURLConnection connection(server.url("/"), c.secure, "Dravik", false, "", 0, "", "");
+    {
+      const vesktest::CurlOptionRefusal refusal(c.option, CURLE_UNKNOWN_OPTION);
+      EXPECT_EQ(curlCodeOf(connection), CURLE_UNKNOWN_OPTION) << c.name;
+    }
+    EXPECT_TRUE(server.requests().empty()) << c.name;
+  }
+
+  // Without CA directories in the TLS library there is nothing to switch off.
+  HttpURLConnection connection = secureTo(tlsServer);
+  const vesktest::CurlOptionRefusal refusal(CURLOPT_CAPATH, CURLE_NOT_BUILT_IN);
+  EXPECT_EQ(curlCodeOf(connection), 0);
+}
+
+TEST(HttpsConnection, TheSystemCaStoreVouchesForNoServer) {
+  const vesktest::TestCertificates system;
+  const vesktest::TestCertificates provider;
+  vesktest::RootDataDir root;
+  root.write("TrustList.pem", provider.caPem());
+  const ScopedEnv systemFile("SSL_CERT_FILE", system.caFile().c_str());
+  const ScopedEnv systemDirectory("SSL_CERT_DIR", root.connectivityDir().c_str());
+  HttpPeer server(system.signedForLoopback());
+  server.route("/", hello());
+  HttpURLConnection connection = secureTo(server);
+  EXPECT_EQ(curlCodeOf(connection), CURLE_PEER_FAILED_VERIFICATION);
+  EXPECT_TRUE(server.requests().empty());
 }
 
 HttpURLConnection viaProxy(const HttpPeer& server, const vesktest::TinyProxy& proxy, const std::string& host,

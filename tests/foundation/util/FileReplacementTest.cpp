@@ -110,4 +110,17 @@ TEST(FileReplacement, UnwritableDirectoryFailsAtOpen) {
   EXPECT_EQ(dir.read("target"), "old");
 }
 
+// The rename is flushed through the directory: a directory that cannot be opened to flush it
+// (here one an unprivileged writer may write to but not read) is reported.
+TEST(FileReplacement, TheDirectoryIsFlushedAfterTheRename) {
+  vesktest::TempDir dir;
+  dir.write("target", "old");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0333), 0);
+  const int status = vesktest::runUnprivileged([&] { return veskl::replaceFile(dir.file("target"), "new", false); });
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(status, EACCES);
+  EXPECT_EQ(dir.read("target"), "new") << "the rename itself went through";
+  EXPECT_EQ(entriesIn(dir), 1);
+}
+
 }  // namespace

@@ -30,6 +30,24 @@ TEST(PrefixAndSuffix, WholeBytesAtEitherEnd) {
   }
 }
 
+TEST(MaskUrlUserInfo, HidesCredentialsOfEveryUrlInTheText) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"Location: http://alice:s3cret@host:8080/x?u=a@b\r\n", "Location: http://***@host:8080/x?u=a@b\r\n"},
+      {"https://token@[::1]/p", "https://***@[::1]/p"},
+      {"http://a:b@c@host", "http://***@host"},
+      {"from http://u:p@one/ to https://v:q@two", "from http://***@one/ to https://***@two"},
+      {"http://host/path@x", "http://host/path@x"},
+      {"http://host:1/?q=user:pw@y", "http://host:1/?q=user:pw@y"},
+      {"Location: /next\r\n", "Location: /next\r\n"},
+      {"no url: a@b", "no url: a@b"},
+      {"http://", "http://"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.out, veskl::maskUrlUserInfo(c.in)) << c.in;
+}
+
 TEST(EliminateSlash, RemovesOneTrailingSeparator) {
   struct Case {
     std::string in, out;
