@@ -16,12 +16,15 @@
 #include "conn/CandidatePath.h"
 #include "conn/URL.h"
 
+struct soap;
+
 namespace veskl {
 
 class CandidatePathList;
 class Config;
 class ConnectionInfoEntry;
 class DestinationEntry;
+class HttpConnect;
 class LocationDefinition;
 class SecurityType;
 
@@ -98,9 +101,25 @@ class VESK_EXPORT ConnectivityPath {
   // The recorded destinations, in order; the entries stay the path's.
   std::vector<const DestinationEntry*> getDestinations() const;
 
+  // Writes the proxy and time-out settings of the candidate in use into a SOAP context; null
+  // is ignored. The proxy texts it stores are arrays the context's owner frees with delete[].
+  void prepareWebServiceTransport(soap* context) const;
+  // The HTTP connection of the URL (the current destination for "") over the candidate in use.
+  HttpConnect prepareHttpTransport(std::string url) const;
+
+  // Makes another destination the current one over the same candidate path, recording it
+  // unless its host text is recorded already; a failure leaves the path as it was.
+  void addDestination(std::string serviceDestinationAlias);
+  void addDestination(URL serviceDestinationURL);
+  void addDestination(URL serviceDestinationURL, const SecurityType* securityType);
+  void addDestination(std::string serviceDestinationAlias, const SecurityType* securityType);
+
   static const std::string CLASS;
 
  private:
+  // securityType only reaches the trace; the path's own type chooses an alias's transport.
+  void processAddDestination(const URL& serviceDestinationURL, const std::string& serviceDestinationAlias,
+                             const SecurityType* securityType);
   struct Blank {};
   explicit ConnectivityPath(Blank);
   void copyFrom(const ConnectivityPath& other);

@@ -1,12 +1,11 @@
 #include "conn/PathType.h"
 
 #include <cstring>
-#include <mutex>
-#include <set>
 #include <utility>
 
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
+#include "conn/InternedText.h"
 
 namespace veskl {
 
@@ -14,20 +13,8 @@ const PathType PathType::CustomerSuppliedHTTPProxy_(Literal(), "CustomerSupplied
 const PathType PathType::DirectLANConnect_(Literal(), "DirectLANConnect");
 const PathType PathType::SPScopedHTTPProxy_(Literal(), "SPScopedHTTPProxy");
 
-namespace {
-
-// Texts of run-time values, never removed, so that every copy's pointer stays valid.
-const std::string& intern(const std::string& value) {
-  static std::mutex lock;
-  static std::set<std::string> texts;
-  const std::lock_guard<std::mutex> hold(lock);
-  return *texts.insert(value).first;
-}
-
-}  // namespace
-
 PathType::PathType(const std::string& value) {
-  const std::string& text = intern(value);
+  const std::string& text = internText(value);
   this->value = text.data();
   length = text.size();
 }

@@ -1,11 +1,10 @@
 #include "conn/SecurityType.h"
 
-#include <mutex>
-#include <set>
 #include <utility>
 
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
+#include "conn/InternedText.h"
 
 namespace veskl {
 
@@ -14,20 +13,8 @@ const SecurityType SecurityType::APPL_SPECIFIC(Literal(), "ApplSpecific");
 const SecurityType SecurityType::SECURITY_NONE(Literal(), "SecurityNone");
 const SecurityType SecurityType::SSL(Literal(), "SSL");
 
-namespace {
-
-// Texts of run-time values, never removed.
-const std::string& intern(const std::string& value) {
-  static std::mutex lock;
-  static std::set<std::string> texts;
-  const std::lock_guard<std::mutex> hold(lock);
-  return *texts.insert(value).first;
-}
-
-}  // namespace
-
 SecurityType::SecurityType(const std::string& value) {
-  const std::string& text = intern(value);
+  const std::string& text = internText(value);
   this->value = text.data();
   length = text.size();
 }

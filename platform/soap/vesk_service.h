@@ -1,114 +1,46 @@
 // Service definition of the provider's protocol, compiled by soapcpp2 into the companion
-// library's data and proxy classes.
+// library's data classes, the client proxy ProfileSoapBindingProxy and the matching service
+// class ProfileSoapBindingService (used by the tests' loopback server). SOAP 1.1, document
+// style, literal encoding.
 
 //gsoap protocol schema namespace: urn:vesk:protocol
 //gsoap protocolProfile schema namespace: urn:vesk:protocol:profile
 //gsoap protocolUpdateOrder schema namespace: urn:vesk:protocol:updateorder
+//gsoap protocolUpdateOrderFilter schema namespace: urn:vesk:protocol:updateorder:filter
+//gsoap protocolHTTP schema namespace: urn:vesk:protocol:http
+//gsoap protocolProblemReport schema namespace: urn:vesk:protocol:problemreport
+//gsoap protocolStatusReport schema namespace: urn:vesk:protocol:statusreport
 
-// The service name fixes the names of the namespace table file and the proxy class.
+// The service name fixes the names of the namespace table file, the proxy and the service.
 //gsoap protocolProfile service name: ProfileSoapBinding
+//gsoap protocolProfile service method-style: document
+//gsoap protocolProfile service method-encoding: literal
+//gsoap protocolProfile service method-action: create "urn:vesk:protocol:profile#create"
+//gsoap protocolProfile service method-action: refreshCredentials "urn:vesk:protocol:profile#refreshCredentials"
+//gsoap protocolProfile service method-action: get "urn:vesk:protocol:profile#get"
+//gsoap protocolProfile service method-action: add "urn:vesk:protocol:profile#add"
+//gsoap protocolProfile service method-action: set "urn:vesk:protocol:profile#set"
 
 #import "stlvector.h"
 
-// A contact person sent with the profile.
-class protocol__Contact {
+// Binary data: the bytes, their count and the optional attachment attributes.
+class xsd__base64Binary {
  public:
-  std::string* name;
-  std::string* organization;
-  std::string* role;
-  std::vector<std::string> email;
-  std::vector<std::string> instantMessage;
-  struct soap* soap;
+  unsigned char* __ptr;
+  int __size;
+  char* id;
+  char* type;
+  char* options;
 };
 
-// The kind of subject an identity describes.
-enum protocol__IdentityType {
-  protocol__IdentityType__system,
-  protocol__IdentityType__partition,
-  protocol__IdentityType__virtualSystem,
-  protocol__IdentityType__cluster,
-  protocol__IdentityType__application,
-  protocol__IdentityType__device,
-  protocol__IdentityType__component,
-  protocol__IdentityType__product,
-  protocol__IdentityType__service,
-  protocol__IdentityType__customer,
-  protocol__IdentityType__person,
-  protocol__IdentityType__organization
-};
-
-// The machine and product a client identifies itself with.
-class protocol__Identity {
- public:
-  enum protocol__IdentityType* type;
-  std::string* product;
-  std::string* version;
-  std::string* level;
-  std::string* platform;
-  std::string* platformVersion;
-  std::string* serialNumber;
-  std::string* component;
-  std::string* systemName;
-  std::string* hostName;
-  std::string* hostAddress;
-  std::string* partitionId;
-  std::string* name;
-  std::string* id;
-  std::vector<std::string> customerNumber;
-  std::string* country;
-  std::vector<protocol__Identity*> member;
-  std::string* reference;
-  struct soap* soap;
-};
-
-// The protocol header every request and answer carries.
-class protocol__Header {
- public:
-  std::string* transactionId;
-  struct soap* soap;
-};
+#import "protocol_records.h"
+#import "protocol_faults.h"
+#import "protocol_filters.h"
+#import "protocol_exchanges.h"
 
 struct SOAP_ENV__Header {
   mustUnderstand protocol__Header* protocol__Header_;
 };
-
-// The root of the faults the provider reports in a SOAP fault's detail.
-class protocol__Fault {
- public:
-  std::string* subcode;
-  std::string* description;
-  struct soap* soap;
-};
-
-class protocol__Client : public protocol__Fault {};
-class protocol__Client_x002eAccountInformation : public protocol__Fault {};
-class protocol__Client_x002eAuthentication : public protocol__Fault {};
-class protocol__Client_x002eAuthentication_x002eCredentialsExpired : public protocol__Fault {};
-class protocol__Client_x002eAuthentication_x002eCredentialsMismatch : public protocol__Fault {};
-class protocol__Client_x002eAuthentication_x002eNotAuthorized : public protocol__Fault {};
-class protocol__Client_x002eAuthentication_x002eNotRecognized : public protocol__Fault {};
-class protocol__Client_x002eDataPortIncompatibility : public protocol__Fault {};
-class protocol__Client_x002eDeliveryIncompatibility : public protocol__Fault {};
-class protocol__Client_x002eInsufficientInformation : public protocol__Fault {};
-class protocol__Client_x002eInvalidInformation : public protocol__Fault {};
-class protocol__Client_x002eInvalidInformation_x002eDataSequenceError : public protocol__Fault {};
-class protocol__Client_x002eInvalidRequest : public protocol__Fault {};
-class protocol__Client_x002eLanguageIncompatibility : public protocol__Fault {};
-class protocol__Client_x002eMalformedRequest : public protocol__Fault {};
-class protocol__Client_x002eObjectNotAvailable : public protocol__Fault {};
-class protocol__Client_x002eObjectNotAvailable_x002eDefective : public protocol__Fault {};
-class protocol__Client_x002eObjectNotAvailable_x002eHeld : public protocol__Fault {};
-class protocol__Client_x002eObjectNotFound : public protocol__Fault {};
-class protocol__Client_x002eTypeIncompatibility : public protocol__Fault {};
-class protocol__Server : public protocol__Fault {};
-class protocol__Server_x002eDataTooLarge : public protocol__Fault {};
-class protocol__Server_x002eProcessing : public protocol__Fault {};
-class protocol__Server_x002eProcessing_x002eObjectNotAvailable : public protocol__Fault {};
-class protocol__Server_x002eRedirection : public protocol__Fault {};
-class protocol__Server_x002eServiceUnavailable : public protocol__Fault {};
-class protocol__Server_x002eSystem : public protocol__Fault {};
-class protocol__Server_x002eUnsupportedRequest : public protocol__Fault {};
-class protocol__Server_x002eUnsupportedRequest_x002eFilterExpressionTooComplex : public protocol__Fault {};
 
 // One member per fault kind, null unless the server sent that fault, then the generic ones.
 struct SOAP_ENV__Detail {
@@ -146,34 +78,31 @@ struct SOAP_ENV__Detail {
   _XML __any;
 };
 
-enum protocolUpdateOrder__UpdateOrderState {
-  protocolUpdateOrder__UpdateOrderState__open,
-  protocolUpdateOrder__UpdateOrderState__processing,
-  protocolUpdateOrder__UpdateOrderState__complete,
-  protocolUpdateOrder__UpdateOrderState__closed,
-  protocolUpdateOrder__UpdateOrderState__cancelled,
-  protocolUpdateOrder__UpdateOrderState__error,
-  protocolUpdateOrder__UpdateOrderState__preprocessed,
-  protocolUpdateOrder__UpdateOrderState__preprocessed_USCOREidentified,
-  protocolUpdateOrder__UpdateOrderState__preprocessed_USCOREidentified_USCOREpartial,
-  protocolUpdateOrder__UpdateOrderState__preprocessed_USCOREnoUpdates,
-  protocolUpdateOrder__UpdateOrderState__complete_USCOREavailable,
-  protocolUpdateOrder__UpdateOrderState__complete_USCOREavailable_USCOREpartial,
-  protocolUpdateOrder__UpdateOrderState__complete_USCOREnoUpdates,
-  protocolUpdateOrder__UpdateOrderState__complete_USCOREshipped,
-  protocolUpdateOrder__UpdateOrderState__complete_USCOREshipped_USCOREpartial
+// The answers of the profile service: the profile record as the provider holds it.
+struct __protocolProfile__createResponse {
+  protocolProfile__ProfileContent* protocolProfile__createResponse;
+};
+struct __protocolProfile__refreshCredentialsResponse {
+  protocolProfile__ProfileContent* protocolProfile__refreshCredentialsResponse;
+};
+struct __protocolProfile__getResponse {
+  protocolProfile__ProfileContent* protocolProfile__getResponse;
+};
+struct __protocolProfile__addResponse {
+  protocolProfile__ProfileContent* protocolProfile__addResponse;
+};
+struct __protocolProfile__setResponse {
+  protocolProfile__ProfileContent* protocolProfile__setResponse;
 };
 
-enum protocolProfile__ProfileState {
-  protocolProfile__ProfileState__active,
-  protocolProfile__ProfileState__inactive,
-  protocolProfile__ProfileState__inactive_USCOREsuspended,
-  protocolProfile__ProfileState__inactive_USCORErevoked,
-  protocolProfile__ProfileState__closed
-};
-
-enum protocol__AttachmentState {
-  protocol__AttachmentState__pending,
-  protocol__AttachmentState__complete,
-  protocol__AttachmentState__error
-};
+// The operations of the profile service. Each request is the body element itself.
+int __protocolProfile__create(protocolProfile__ProfileContent* protocolProfile__createRequest,
+                              struct __protocolProfile__createResponse& response);
+int __protocolProfile__refreshCredentials(_protocolProfile__refreshCredentialsRequest* protocolProfile__refreshCredentialsRequest,
+                                          struct __protocolProfile__refreshCredentialsResponse& response);
+int __protocolProfile__get(_protocolProfile__getRequest* protocolProfile__getRequest,
+                           struct __protocolProfile__getResponse& response);
+int __protocolProfile__add(protocolProfile__ProfileContent* protocolProfile__addRequest,
+                           struct __protocolProfile__addResponse& response);
+int __protocolProfile__set(protocolProfile__ProfileContent* protocolProfile__setRequest,
+                           struct __protocolProfile__setResponse& response);

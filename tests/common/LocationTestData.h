@@ -15,7 +15,9 @@ std::string entryXml(const std::string& country, const std::string& state, const
                      const std::string& host = "host.test", const std::string& port = "",
                      const std::vector<std::string>& transports = {}, const std::string& uri = "",
                      const std::string& ipAddress = "");
-// A provider file holding the entries in its connection-information block.
-std::string providerXml(const std::vector<std::string>& entries, const std::string& provider = "Dravik");
+// A provider file holding the entries in its connection-information block; httpsSupported
+// adds the provider's HTTPS flag.
+std::string providerXml(const std::vector<std::string>& entries, const std::string& provider = "Dravik",
+                        bool httpsSupported = false);
 
 }  // namespace vesktest

@@ -64,9 +64,17 @@ TEST(Types, PathTypeComparesTextsExactly) {
   EXPECT_FALSE(padded == PathType::SPScopedHTTPProxy_);
   EXPECT_TRUE(padded != PathType::SPScopedHTTPProxy_);
   EXPECT_FALSE(scoped != PathType::SPScopedHTTPProxy_);
-  // A value built at run time is not registered.
+  // A value built at run time is not registered; its whole text counts, a NUL byte too.
   const PathType runtime("Carrier pigeon");
   EXPECT_THROW(PathType::fromValue("Carrier pigeon"), veskl::VeskException);
+  const std::string withNul("Direct\0LAN", 10);
+  const PathType a(withNul);
+  EXPECT_EQ(a.getValue(), withNul);
+  EXPECT_TRUE(a == PathType(withNul));
+  EXPECT_TRUE(a != PathType("Direct"));
+  const PathType copy = runtime;
+  EXPECT_EQ(copy.getValue(), "Carrier pigeon");
+  EXPECT_EQ(veskl::SecurityType(withNul).getValue(), withNul);
 }
 
 TEST(Types, SecurityTypeLookupGivesTheInstance) {
