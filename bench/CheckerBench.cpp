@@ -37,6 +37,7 @@ struct Setup {
       entries.push_back(vesktest::entryXml("US", "", service + "_b", "127.0.0.1", std::to_string(open), {"https"}));
     }
     root.write("conn/serviceProviderDravikLocationDefinition.xml", vesktest::providerXml(entries));
+    root.settleProvider();
   }
 
   vesktest::RootDataDir root;

@@ -15,6 +15,7 @@
 #include "conn/PathType.h"
 #include "conn/ReachabilityProbe.h"
 #include "conn/SecurityType.h"
+#include "conn/ServiceProviderUpdater.h"
 
 namespace veskl {
 
@@ -39,6 +40,8 @@ ServiceChecker::~ServiceChecker() = default;
 void ServiceChecker::prepareConnectivity() {
   static const std::string METHOD = "prepareConnectivity()";
   VESK_ENTRY(CLASS, METHOD);
+  // An updater of the checker's own: a check does not wait on the process-wide one.
+  ServiceProviderUpdater(serviceProvider).updateIfRequired(true);
   collectEntries();
   // A choice that fails leaves no list.
   candidateList.reset();

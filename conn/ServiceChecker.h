@@ -32,8 +32,9 @@ class VESK_EXPORT ServiceChecker {
   ServiceChecker(const ServiceChecker&) = delete;
   ServiceChecker& operator=(const ServiceChecker&) = delete;
 
-  // Reads every service's entries from the provider file and builds the candidates to test.
-  // Throws VeskException.
+  // Brings the provider file up to date when it is due (with an updater of the checker's own),
+  // reads every service's entries from it and builds the candidates to test. Throws
+  // VeskException.
   void prepareConnectivity();
   // True when some candidate reaches every service. Prepares again on every call; never throws.
   bool testConnectivity();

@@ -56,17 +56,22 @@ size_t probeLines(const LogCapture& log) {
                        [](const Holmrak::Log::Record& record) { return record.file == "conn/ReachabilityProbe.cpp"; });
 }
 
+// The provider file stays current, so that no check downloads it.
 class CheckerTest : public ::testing::Test {
  protected:
+  CheckerTest() { connect(""); }
   void provide(const std::vector<std::string>& entries) const {
     root.write(LOCAL_FILE, vesktest::providerXml(entries));
   }
-  void connect(const std::string& content) const { root.writeConnect("PATH_ESTABLISHMENT_TIMEOUT=5\n" + content); }
+  void connect(const std::string& content, int timeout = 5) const {
+    root.writeConnect("PATH_ESTABLISHMENT_TIMEOUT=" + std::to_string(timeout) + "\n" + content);
+    root.settleProvider();
+  }
   static bool check(const std::vector<std::string>& services, const std::string& proxyKey = "") {
     return ServiceChecker("", services, proxyKey).testConnectivity();
   }
 
-  vesktest::RootDataDir root{"", "PATH_ESTABLISHMENT_TIMEOUT=5\n"};
+  vesktest::RootDataDir root;
 };
 
 TEST_F(CheckerTest, FirstGoodEntryOfEachServiceWins) {
@@ -226,7 +231,7 @@ TEST_F(CheckerTest, ProxyAtAnIPv6Literal) {
 TEST_F(CheckerTest, SilentProxyEndsWithinTheConnectTimeOut) {
   const ScriptedProxy silent(ProxyScript{{}, 0, true});
   provide({entry("Profile", "dest.test", 443), entry("Profile_2", "dest.test", 444)});
-  root.writeConnect("PATH_ESTABLISHMENT_TIMEOUT=1\n" + customerProxy(silent.port()));
+  connect(customerProxy(silent.port()), 1);
   const auto start = Clock::now();
   EXPECT_FALSE(check({"Profile"}, PROXY_KEY + "1"));
   const auto took = Clock::now() - start;
@@ -254,9 +259,18 @@ TEST_F(CheckerTest, TinyproxyWithTheStoredPassword) {
 }
 
 TEST_F(CheckerTest, PreparationFailuresGiveFalse) {
-  provide({entry("Profile", "127.0.0.1", vesktest::freeLoopbackPort())});
+  const ScriptedProxy listener;
+  provide({entry("Profile", "127.0.0.1", listener.port())});
+  root.writeConnect("PATH_ESTABLISHMENT_TIMEOUT=5\n");
+  {
+    LogCapture log;
+    EXPECT_FALSE(check({"Profile"})) << "the provider file cannot be updated: no file name configured";
+    EXPECT_EQ(0u, probeLines(log));
+  }
+  connect("");
+  EXPECT_TRUE(check({"Profile"}));
   root.remove(LOCAL_FILE);
-  EXPECT_FALSE(check({"Profile"})) << "no provider file";
+  EXPECT_FALSE(check({"Profile"})) << "no local copy, and the provider file it is made from is empty";
   root.remove("veskConnect.properties");
   EXPECT_FALSE(check({"Profile"}, PROXY_KEY + "1")) << "no connectivity file";
   EXPECT_THROW(ServiceChecker("", {"Profile"}, PROXY_KEY + "1").prepareConnectivity(), veskl::VeskException);
@@ -274,6 +288,7 @@ TEST(CheckerResolver, UnresolvableProxyEndsTheCandidateAtItsFirstService) {
     const vesktest::RootDataDir root("",
                                      "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=nowhere.test\n"
                                      "CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1=3128\n");
+    root.settleProvider();
     root.write(LOCAL_FILE,
                vesktest::providerXml({entry("Profile_A", "dest.test", 443), entry("Profile_B", "dest.test", 443)}));
     LogCapture log;
