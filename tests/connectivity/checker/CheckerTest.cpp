@@ -7,6 +7,7 @@
 
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/VeskException.h"
+#include "common/HttpPeer.h"
 #include "common/LocationTestData.h"
 #include "common/LogCapture.h"
 #include "common/NamespaceRunner.h"
@@ -256,6 +257,22 @@ TEST_F(CheckerTest, TinyproxyWithTheStoredPassword) {
     EXPECT_TRUE(vesktest::secretNotTraced(log, "wrong", "proxyuser"));
   }
   EXPECT_EQ(1u, destination.requests(1).size());
+}
+
+TEST_F(CheckerTest, TheProviderFileIsBroughtUpToDateFirst) {
+  const ScriptedProxy listener;
+  vesktest::HttpPeer server;
+  vesktest::PeerResponse answer;
+  answer.body = vesktest::providerXml({entry("Profile", "127.0.0.1", listener.port())});
+  answer.lastModified = 1700000000;
+  server.route("/sp.xml", answer);
+  root.writeConnect(
+      "PATH_ESTABLISHMENT_TIMEOUT=5\n_Dravik.SP_LOCATION_DEFINITION_FILE = spDravik.xml\n"
+      "_Dravik.SP_LOCATION_URL = " +
+      server.url("/sp.xml") + "\n");
+  EXPECT_TRUE(check({"Profile"})) << "the entry comes from the file just downloaded";
+  EXPECT_FALSE(server.requests().empty()) << "the checker's own updater downloaded it";
+  EXPECT_EQ(1u, listener.requests(1).size());
 }
 
 TEST_F(CheckerTest, PreparationFailuresGiveFalse) {
