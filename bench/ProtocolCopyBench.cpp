@@ -187,7 +187,9 @@ void configure(benchmark::internal::Benchmark* b, int size) {
 BENCHMARK_TEMPLATE(BM_CopyProfile, Ours)->Apply([](benchmark::internal::Benchmark* b) { configure(b, 10000); });
 BENCHMARK_TEMPLATE(BM_CopyProfile, Generated)->Apply([](benchmark::internal::Benchmark* b) { configure(b, 10000); });
 BENCHMARK_TEMPLATE(BM_CopyFilterTree, Ours)->Apply([](benchmark::internal::Benchmark* b) { configure(b, 100000); });
-BENCHMARK_TEMPLATE(BM_CopyFilterTree, Generated)->Apply([](benchmark::internal::Benchmark* b) { configure(b, 100000); });
+BENCHMARK_TEMPLATE(BM_CopyFilterTree, Generated)->Apply([](benchmark::internal::Benchmark* b) {
+  configure(b, 100000);
+});
 
 }  // namespace
 

@@ -110,7 +110,8 @@ class Child {
   // Everything it prints, then its exit; false when it failed.
   bool finish(std::string& printed, rusage& usage) {
     char buffer[256];
-    for (ssize_t got; (got = read(output_, buffer, sizeof buffer)) > 0;) printed.append(buffer, static_cast<size_t>(got));
+    for (ssize_t got; (got = read(output_, buffer, sizeof buffer)) > 0;)
+      printed.append(buffer, static_cast<size_t>(got));
     int status = 0;
     waited_ = true;
     return pid_ > 0 && wait4(pid_, &status, 0, &usage) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -159,14 +160,15 @@ double capacitySeconds(int port, SSL_CTX* tls) {
     }
     return true;
   };
-  const std::string head = "POST /up HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(FILE_SIZE) +
-                           "\r\n\r\n";
+  const std::string head =
+      "POST /up HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(FILE_SIZE) + "\r\n\r\n";
   static std::vector<char> block(1 << 20, 'x');
   if (!sendAll(head.data(), static_cast<long long>(head.size()))) return -1;
   for (long long done = 0; done < FILE_SIZE; done += static_cast<long long>(block.size()))
     if (!sendAll(block.data(), std::min<long long>(FILE_SIZE - done, static_cast<long long>(block.size())))) return -1;
   char answer[64];
-  const long got = session ? SSL_read(session.get(), answer, sizeof answer) : recv(sock.get(), answer, sizeof answer, 0);
+  const long got =
+      session ? SSL_read(session.get(), answer, sizeof answer) : recv(sock.get(), answer, sizeof answer, 0);
   return got > 0 ? secondsSince(start) : -1;
 }
 
@@ -192,8 +194,9 @@ bool compareOne(const std::string& scheme, const std::string& receiver, const ve
   for (int i = 0; i < 5; ++i) capacity.push_back(mibPerSecond(capacitySeconds(port, context.get())));
 
   const std::vector<std::string> library = {"/proc/self/exe", "--upload", url, file, certs.caFile()};
-  std::vector<std::string> curlCommand = {"curl", "-s", "-f", "--noproxy", "*", "-o", "/dev/null",
-                                          "-F", "file=@" + file + ";filename=payload.bin", url + "/up"};
+  std::vector<std::string> curlCommand = {
+      "curl",     "-s", "-f", "--noproxy", "*", "-o", "/dev/null", "-F", "file=@" + file + ";filename=payload.bin",
+      url + "/up"};
   if (tls) curlCommand.insert(curlCommand.begin() + 1, {"--cacert", certs.caFile()});
   std::vector<double> ratio, ours, theirs;
   double peak = 0;
@@ -230,8 +233,9 @@ int compare(int rounds) {
   }
   const vesktest::TestCertificates certs;
   const std::string receiver = VESK_UPLOAD_RECEIVER;
-  std::printf("scheme | receiver capacity MiB/s | library MiB/s | curl MiB/s | ratio min | ratio median | "
-              "driver peak MiB\n");
+  std::printf(
+      "scheme | receiver capacity MiB/s | library MiB/s | curl MiB/s | ratio min | ratio median | "
+      "driver peak MiB\n");
   for (const std::string scheme : {"http", "https"}) {
     Row row;
     if (!compareOne(scheme, receiver, certs, file, rounds, row)) return 1;

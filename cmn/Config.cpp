@@ -64,25 +64,67 @@ std::map<std::string, std::string> Config::propFileMap_;
 int Config::dummy_ = Config::fillPropFileMap();
 
 int Config::fillPropFileMap() {
-  const std::string* const base[] = {
-      &CONNECTIVITY_CONFIG_DIR, &DESTINATION_MAXIMUM, &DOWNLOAD_MAX_RETRIES, &DOWNLOAD_RETRY_WAIT_TIME,
-      &DOWNLOAD_READ_TIMEOUT, &DOWNLOAD_SET_NEW_DATE, &DOWNLOAD_HTTP_BUFFER_SIZE, &DOWNLOAD_CONCURRENT_TASKS_NUM,
-      &PREFER_EDGE, &EDGE_STR, &INVENTORY_COLLECTION_CONFIG_DIR, &LOG_DIR, &PRODUCT_DIR, &REQUEST_TIMEOUT,
-      &RETRY_WAIT_INTERVAL, &RETRY_COUNT, &WS_TRACE_LEVEL, &WS_TRACE_PROP_FILE, &TRACE_FILTER, &TRACE_LEVEL,
-      &TRACELOG_MAXSIZE_MB, &UPLOAD_READ_TIMEOUT, &UPLOAD_CONNECTION_TIMEOUT, &UPLOAD_MAX_RETRIES,
-      &UPLOAD_RETRY_WAIT_TIME, &PR_GET_MAX_TRIED, &SERVICE_UNAVAILABLE_MAX_WAIT_TIME, &PROFILE_PRODUCT_UPDATED};
-  const std::string* const connect[] = {
-      &DIRECT_LAN_CONNECT_ALLOWED, &DIRECT_LAN_CONNECT_ENABLED, &DIRECT_LAN_CONNECT_PRIORITY,
-      &HTTP_PROXY_CONNECT_ALLOWED, &REQUIRE_SECURE_CONNECTION, &CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED,
-      &CUSTOMER_SUPPLIED_HTTP_PROXY_PRIORITY_, &CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_,
-      &CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_, &CUSTOMER_SUPPLIED_HTTP_PROXY_USERID_,
-      &CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_, &SUPT_TRANSPORT_HTTP, &SUPT_TRANSPORT_HTTPS,
-      &MAX_CONNECTIVITY_CFG_LIST_SIZE, &PATH_ESTABLISHMENT_TIMEOUT, &PATH_ESTABLISHMENT_RETRIES,
-      &PATH_ACTIVE_INTERVAL, &PATH_FAILED_DURATION, &ROUTE_ENTRY_TIMEOUT, &COUNTRY_REGION, &STATE_PROVINCE,
-      &SP_SSL_TRUSTLIST_TYPE, &SP_SSL_TRUSTLIST_LOCATION, &SP_UPDATE_INTERVAL, &SP_UPDATE_INIT,
-      &SP_LOCATION_DEFINITION_FILE, &SP_LOCATION_URL, &SP_SCOPED_HTTP_PROXY_ENABLED,
-      &SP_SCOPED_HTTP_PROXY_PROVIDER_PRIORITY_, &SP_SCOPED_HTTP_PROXY_LOCATION_, &SP_SCOPED_HTTP_PROXY_PORT_,
-      &SP_SCOPED_HTTP_PROXY_USERID_, &SP_SCOPED_HTTP_PROXY_PASSWORD_HANDLE_};
+  const std::string* const base[] = {&CONNECTIVITY_CONFIG_DIR,
+                                     &DESTINATION_MAXIMUM,
+                                     &DOWNLOAD_MAX_RETRIES,
+                                     &DOWNLOAD_RETRY_WAIT_TIME,
+                                     &DOWNLOAD_READ_TIMEOUT,
+                                     &DOWNLOAD_SET_NEW_DATE,
+                                     &DOWNLOAD_HTTP_BUFFER_SIZE,
+                                     &DOWNLOAD_CONCURRENT_TASKS_NUM,
+                                     &PREFER_EDGE,
+                                     &EDGE_STR,
+                                     &INVENTORY_COLLECTION_CONFIG_DIR,
+                                     &LOG_DIR,
+                                     &PRODUCT_DIR,
+                                     &REQUEST_TIMEOUT,
+                                     &RETRY_WAIT_INTERVAL,
+                                     &RETRY_COUNT,
+                                     &WS_TRACE_LEVEL,
+                                     &WS_TRACE_PROP_FILE,
+                                     &TRACE_FILTER,
+                                     &TRACE_LEVEL,
+                                     &TRACELOG_MAXSIZE_MB,
+                                     &UPLOAD_READ_TIMEOUT,
+                                     &UPLOAD_CONNECTION_TIMEOUT,
+                                     &UPLOAD_MAX_RETRIES,
+                                     &UPLOAD_RETRY_WAIT_TIME,
+                                     &PR_GET_MAX_TRIED,
+                                     &SERVICE_UNAVAILABLE_MAX_WAIT_TIME,
+                                     &PROFILE_PRODUCT_UPDATED};
+  const std::string* const connect[] = {&DIRECT_LAN_CONNECT_ALLOWED,
+                                        &DIRECT_LAN_CONNECT_ENABLED,
+                                        &DIRECT_LAN_CONNECT_PRIORITY,
+                                        &HTTP_PROXY_CONNECT_ALLOWED,
+                                        &REQUIRE_SECURE_CONNECTION,
+                                        &CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED,
+                                        &CUSTOMER_SUPPLIED_HTTP_PROXY_PRIORITY_,
+                                        &CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_,
+                                        &CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_,
+                                        &CUSTOMER_SUPPLIED_HTTP_PROXY_USERID_,
+                                        &CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_,
+                                        &SUPT_TRANSPORT_HTTP,
+                                        &SUPT_TRANSPORT_HTTPS,
+                                        &MAX_CONNECTIVITY_CFG_LIST_SIZE,
+                                        &PATH_ESTABLISHMENT_TIMEOUT,
+                                        &PATH_ESTABLISHMENT_RETRIES,
+                                        &PATH_ACTIVE_INTERVAL,
+                                        &PATH_FAILED_DURATION,
+                                        &ROUTE_ENTRY_TIMEOUT,
+                                        &COUNTRY_REGION,
+                                        &STATE_PROVINCE,
+                                        &SP_SSL_TRUSTLIST_TYPE,
+                                        &SP_SSL_TRUSTLIST_LOCATION,
+                                        &SP_UPDATE_INTERVAL,
+                                        &SP_UPDATE_INIT,
+                                        &SP_LOCATION_DEFINITION_FILE,
+                                        &SP_LOCATION_URL,
+                                        &SP_SCOPED_HTTP_PROXY_ENABLED,
+                                        &SP_SCOPED_HTTP_PROXY_PROVIDER_PRIORITY_,
+                                        &SP_SCOPED_HTTP_PROXY_LOCATION_,
+                                        &SP_SCOPED_HTTP_PROXY_PORT_,
+                                        &SP_SCOPED_HTTP_PROXY_USERID_,
+                                        &SP_SCOPED_HTTP_PROXY_PASSWORD_HANDLE_};
   for (const std::string* key : base) propFileMap_.emplace(*key, BASE);
   for (const std::string* key : connect) propFileMap_.emplace(*key, CONNECT);
   return 0;
@@ -92,8 +134,7 @@ Config::Config() = default;
 
 Config::Config(std::string file) { load(std::move(file), false); }
 
-Config::Config(const Config& other)
-    : fileName(other.fileName), filePath(other.filePath), props(other.props) {}
+Config::Config(const Config& other) : fileName(other.fileName), filePath(other.filePath), props(other.props) {}
 
 Config& Config::operator=(const Config& other) {
   if (this == &other) return *this;
@@ -159,25 +200,24 @@ Properties Config::defaultProps(std::string file) {
 void Config::writeDefaults(Properties& set, const std::string& file) {
   if (file == CONNECT) {
     const std::string dravik = bldSpName(SP_DRAVIK);
-    const std::pair<std::string, std::string> defaults[] = {
-        {DIRECT_LAN_CONNECT_ALLOWED, YES},
-        {DIRECT_LAN_CONNECT_ENABLED, YES},
-        {DIRECT_LAN_CONNECT_PRIORITY, "10"},
-        {HTTP_PROXY_CONNECT_ALLOWED, YES},
-        {REQUIRE_SECURE_CONNECTION, NO},
-        {CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED, NO},
-        {SUPT_TRANSPORT_HTTP, YES},
-        {SUPT_TRANSPORT_HTTPS, YES},
-        {PATH_ESTABLISHMENT_TIMEOUT, "60"},
-        {PATH_ESTABLISHMENT_RETRIES, "3"},
-        {MAX_CONNECTIVITY_CFG_LIST_SIZE, "10"},
-        {PATH_ACTIVE_INTERVAL, "15"},
-        {PATH_FAILED_DURATION, "5"},
-        {ROUTE_ENTRY_TIMEOUT, "2880"},
-        {dravik + SP_SSL_TRUSTLIST_TYPE, "PEM"},
-        {dravik + SP_SCOPED_HTTP_PROXY_ENABLED, NO},
-        {dravik + SP_UPDATE_INTERVAL, "30"},
-        {dravik + SP_UPDATE_INIT, NO}};
+    const std::pair<std::string, std::string> defaults[] = {{DIRECT_LAN_CONNECT_ALLOWED, YES},
+                                                            {DIRECT_LAN_CONNECT_ENABLED, YES},
+                                                            {DIRECT_LAN_CONNECT_PRIORITY, "10"},
+                                                            {HTTP_PROXY_CONNECT_ALLOWED, YES},
+                                                            {REQUIRE_SECURE_CONNECTION, NO},
+                                                            {CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED, NO},
+                                                            {SUPT_TRANSPORT_HTTP, YES},
+                                                            {SUPT_TRANSPORT_HTTPS, YES},
+                                                            {PATH_ESTABLISHMENT_TIMEOUT, "60"},
+                                                            {PATH_ESTABLISHMENT_RETRIES, "3"},
+                                                            {MAX_CONNECTIVITY_CFG_LIST_SIZE, "10"},
+                                                            {PATH_ACTIVE_INTERVAL, "15"},
+                                                            {PATH_FAILED_DURATION, "5"},
+                                                            {ROUTE_ENTRY_TIMEOUT, "2880"},
+                                                            {dravik + SP_SSL_TRUSTLIST_TYPE, "PEM"},
+                                                            {dravik + SP_SCOPED_HTTP_PROXY_ENABLED, NO},
+                                                            {dravik + SP_UPDATE_INTERVAL, "30"},
+                                                            {dravik + SP_UPDATE_INIT, NO}};
     for (const auto& [key, value] : defaults) set.setProperty(key, value);
   } else if (file == BASE) {
     set.setProperty(PR_GET_MAX_TRIED, "4");
@@ -292,8 +332,8 @@ void Config::setRootDataDirectory(std::string dir) {
       throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError,
                          "dir " + dir + " is not both readable and writable");
     rootDataDirectory_ = dir;
-    VESK_TRACE(INFO, CLASS, METHOD,
-               "OS version: " + getOperatingSystemType() + " " + getOperatingSystemVersion() + ".", nullptr);
+    VESK_TRACE(INFO, CLASS, METHOD, "OS version: " + getOperatingSystemType() + " " + getOperatingSystemVersion() + ".",
+               nullptr);
     if (traceEnabled(TraceLevel::INFO)) {
       std::ostringstream text;
       text << "RootDataDirectory: " << dir << ". vesk version: " << getVersion() << ".";
@@ -378,8 +418,7 @@ void Config::setProperties(const std::vector<std::string>* sps, const std::vecto
   }
 }
 
-void Config::setProperties(const std::vector<std::string>* keys, const std::vector<std::string>* values,
-                           int numProps) {
+void Config::setProperties(const std::vector<std::string>* keys, const std::vector<std::string>* values, int numProps) {
   setProperties(nullptr, keys, values, numProps);
 }
 

@@ -42,7 +42,8 @@ std::string identityValue(const SystemContext& context, ContextGetter getter, co
 }
 
 void requireId(const std::string& id, const std::string& method) {
-  if (id.empty()) throwVeskException(DefaultPlatformExtension::CLASS, method, VeskMessage::GenParameterError, "id (\"\")");
+  if (id.empty())
+    throwVeskException(DefaultPlatformExtension::CLASS, method, VeskMessage::GenParameterError, "id (\"\")");
 }
 
 }  // namespace
@@ -77,10 +78,8 @@ SystemIdentity DefaultPlatformExtension::retrieveSystemIdentityInfo() {
     try {
       Guard hold(&identityLock());
       const SystemContext& context = *SystemContext::getContext(getConfigurationProperties());
-      const std::string partitionId =
-          identityValue(context, &SystemContext::getPartitionId, "getPartitionId() failed");
-      const std::string machineType =
-          identityValue(context, &SystemContext::getMachineType, "getMachineType() failed");
+      const std::string partitionId = identityValue(context, &SystemContext::getPartitionId, "getPartitionId() failed");
+      const std::string machineType = identityValue(context, &SystemContext::getMachineType, "getMachineType() failed");
       const std::string serialNumber =
           identityValue(context, &SystemContext::getSerialNumber, "getSerialNumber() failed");
       const std::string manufacturer =

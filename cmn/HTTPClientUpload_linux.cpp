@@ -30,8 +30,11 @@ class StatusCodeInformationHolder {
       : info_(new protocolHTTP__StatusCodeInformation()),
         code_(new int(static_cast<int>(code))),
         interpretation_(new protocolHTTP__StatusCodeInterpretation(
-            static_cast<protocolHTTP__StatusCodeInterpretation>(code < 200 ? 0 : code < 400 ? 1 : 2))),
-        directive_(new protocolHTTP__StatusCodeDirective(static_cast<protocolHTTP__StatusCodeDirective>(code < 400 ? 0 : 1))) {
+            static_cast<protocolHTTP__StatusCodeInterpretation>(code < 200   ? 0
+                                                                : code < 400 ? 1
+                                                                             : 2))),
+        directive_(
+            new protocolHTTP__StatusCodeDirective(static_cast<protocolHTTP__StatusCodeDirective>(code < 400 ? 0 : 1))) {
     info_->code = code_.get();
     info_->interpretation = interpretation_.get();
     info_->directive = directive_.get();
@@ -55,7 +58,9 @@ std::string typeNumberOf(const Object* object) {
   return object == nullptr ? std::string("none") : std::to_string(object->soap_type());
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 }  // namespace
 
@@ -160,9 +165,9 @@ void HTTPClientUpload::prepareConnectivity() {
     proxyPort_ = path_->getProxyPortNumber();
     const std::string user = path_->getProxyUserid();
     const std::string password =
-        user.empty() ? std::string()
-                     : ConnectivitySecurityManager::getClientProxyCredentials(user, path_->getProxyPassword())
-                           .getPassword();
+        user.empty()
+            ? std::string()
+            : ConnectivitySecurityManager::getClientProxyCredentials(user, path_->getProxyPassword()).getPassword();
     curl_->applyProxy(proxyHost_, proxyPort_ > 0 ? static_cast<long>(proxyPort_) : 0L, user, password);
     VESK_EXIT(CLASS, method);
   });
@@ -173,18 +178,20 @@ void HTTPClientUpload::walkTransportDetails() {
   const std::vector<protocol__TransportDetail*> details = dataPort_->transportDetails;
   for (const protocol__TransportDetail* detail : details) {
     if (detail == nullptr || detail->soap_type() != SOAP_TYPE_protocol__ExchangeDetail)
-      throw returnVeskException(CLASS, method, "Service provider did not return exchange detail: " + typeNumberOf(detail),
+      throw returnVeskException(CLASS, method,
+                                "Service provider did not return exchange detail: " + typeNumberOf(detail),
                                 VeskMessage::CmnServiceProviderError, nullptr);
     const std::vector<protocol__Exchange*> exchanges = static_cast<const protocol__ExchangeDetail*>(detail)->exchanges;
     if (exchanges.empty())
-      throw returnVeskException(CLASS, method, "Service provider did not return exchange array:",
-                                VeskMessage::CmnServiceProviderError, nullptr);
+      throw returnVeskException(CLASS, method,
+                                "Service provider did not return exchange array:", VeskMessage::CmnServiceProviderError,
+                                nullptr);
     for (const protocol__Exchange* exchange : exchanges) {
       if (exchange == nullptr || exchange->soap_type() != SOAP_TYPE_protocolHTTP__HttpPost)
-        throw returnVeskException(CLASS, method,
-                                  "Service provider did not return expected exchange detail subclass: " +
-                                      typeNumberOf(exchange),
-                                  VeskMessage::CmnServiceProviderError, nullptr);
+        throw returnVeskException(
+            CLASS, method,
+            "Service provider did not return expected exchange detail subclass: " + typeNumberOf(exchange),
+            VeskMessage::CmnServiceProviderError, nullptr);
       if (doHttpPost(static_cast<const protocolHTTP__HttpPost*>(exchange))) break;
     }
   }
@@ -193,18 +200,18 @@ void HTTPClientUpload::walkTransportDetails() {
 void HTTPClientUpload::setCommonMethodAttributes(const std::string* host, const std::string* userAgent,
                                                  const std::string* path, const std::string*) {
   const std::string method = "setCommonMethodAttributes";
-  uploadGuarded(CLASS, method, "Error setting common method attributes.", "Error setting common method attributes:",
-                [&] {
-    VESK_ENTRY(CLASS, method);
-    if (host != nullptr) url_ = connectivitySetup(*host);
-    if (path != nullptr) url_ += *path;
-    if (userAgent != nullptr) {
-      userAgent_ = *userAgent;
-      curl_easy_setopt(curl_->get(), CURLOPT_USERAGENT, userAgent_.c_str());
-    }
-    applyUrl();
-    VESK_EXIT(CLASS, method);
-  });
+  uploadGuarded(CLASS, method, "Error setting common method attributes.",
+                "Error setting common method attributes:", [&] {
+                  VESK_ENTRY(CLASS, method);
+                  if (host != nullptr) url_ = connectivitySetup(*host);
+                  if (path != nullptr) url_ += *path;
+                  if (userAgent != nullptr) {
+                    userAgent_ = *userAgent;
+                    curl_easy_setopt(curl_->get(), CURLOPT_USERAGENT, userAgent_.c_str());
+                  }
+                  applyUrl();
+                  VESK_EXIT(CLASS, method);
+                });
 }
 
 void HTTPClientUpload::applyUrl() {
@@ -218,8 +225,9 @@ void HTTPClientUpload::applyUrl() {
 void HTTPClientUpload::redirect() {
   const bool wasSecure = stringEqualsIgnoreCase(URL(url_).getProtocol(), "https");
   if (wasSecure && !stringEqualsIgnoreCase(URL(location_).getProtocol(), "https"))
-    throw returnVeskException(CLASS, "sendHTTPRequest", "Redirect from https to an unencrypted URL refused:",
-                              VeskMessage::PrsUploadFailed, nullptr);
+    throw returnVeskException(CLASS, "sendHTTPRequest",
+                              "Redirect from https to an unencrypted URL refused:", VeskMessage::PrsUploadFailed,
+                              nullptr);
   url_ = location_;
   applyUrl();
 }
@@ -264,8 +272,8 @@ void HTTPClientUpload::buildForm(const std::string& contentType, const std::vect
   };
   if (startsWith(contentType, "multipart")) {
     if (parts.empty())
-      throw returnVeskException(CLASS, method, "Service provider did not return part array:",
-                                VeskMessage::CmnServiceProviderError, nullptr);
+      throw returnVeskException(
+          CLASS, method, "Service provider did not return part array:", VeskMessage::CmnServiceProviderError, nullptr);
     for (const protocolHTTP__Part* part : parts) {
       const long type = part == nullptr ? 0 : part->soap_type();
       if (type == SOAP_TYPE_protocolHTTP__FilePart) {
@@ -313,8 +321,8 @@ std::string HTTPClientUpload::formatAsPostableString(const protocolHTTP__UrlEnco
       text += (pair->name != nullptr ? *pair->name : std::string()) + "=" +
               (pair->value != nullptr ? *pair->value : std::string());
     }
-    std::unique_ptr<char, void (*)(void*)> escaped(curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())),
-                                                   curl_free);
+    std::unique_ptr<char, void (*)(void*)> escaped(
+        curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), curl_free);
     if (!escaped) throw std::bad_alloc();
     encoded = escaped.get();
   } catch (...) {
@@ -348,7 +356,8 @@ bool HTTPClientUpload::sendHTTPRequest(const std::vector<protocolHTTP__StatusCod
       const int interpretation = valueOf(record->interpretation);
       const int directive = valueOf(record->directive);
       if (interpretation == 2 && directive == 1)
-        throw returnVeskException(CLASS, method, "HTTP server did not return expected return code: " + std::to_string(code),
+        throw returnVeskException(CLASS, method,
+                                  "HTTP server did not return expected return code: " + std::to_string(code),
                                   VeskMessage::PrsUploadFailed, std::to_string(code), nullptr);
       if (directive == 2) {
         if (location_.empty()) return false;

@@ -37,8 +37,8 @@ class HttpURLConnection {
   static constexpr long MAX_REDIRECTS = CurlHolder::MAX_REDIRECTS;
   static constexpr std::size_t ERROR_BUFFER_SIZE = CurlHolder::ERROR_BUFFER_SIZE;
 
-  HttpURLConnection(std::string url, bool secure, std::string serviceProviderName, bool useProxy,
-                    std::string proxyHost, int proxyPort, std::string proxyUser, std::string proxyPassword);
+  HttpURLConnection(std::string url, bool secure, std::string serviceProviderName, bool useProxy, std::string proxyHost,
+                    int proxyPort, std::string proxyUser, std::string proxyPassword);
   // A new handle with the settings of other and none of its request state.
   HttpURLConnection(const HttpURLConnection& other);
   HttpURLConnection& operator=(const HttpURLConnection& other);

@@ -67,8 +67,7 @@ std::string trimHeaderValue(const std::string& text) {
 
 }  // namespace
 
-HttpURLConnection::InitLibCurl::InitLibCurl()
-    : flag(CurlHolder::libcurlAvailable()) {}
+HttpURLConnection::InitLibCurl::InitLibCurl() : flag(CurlHolder::libcurlAvailable()) {}
 
 HttpURLConnection::HttpURLConnection(std::string url, bool secure, std::string serviceProviderName, bool useProxy,
                                      std::string proxyHost, int proxyPort, std::string proxyUser,

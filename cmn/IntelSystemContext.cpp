@@ -39,9 +39,7 @@ std::string IntelSystemContext::getManufacturer() const { return presentValue(SY
 
 std::string IntelSystemContext::getSerialNumber() const { return presentValue(SYSTEM_SERIALNUMBER); }
 
-std::string IntelSystemContext::getSystemUUID() const {
-  return toLowerAscii(presentValue(SYSTEM_UUID));
-}
+std::string IntelSystemContext::getSystemUUID() const { return toLowerAscii(presentValue(SYSTEM_UUID)); }
 
 std::string IntelSystemContext::getSystemProduct() const {
   const std::string product = presentValue(SYSTEM_PRODUCT);
@@ -74,8 +72,7 @@ bool IntelSystemContext::isTypeAndModel(const std::string& text) {
 
 std::string IntelSystemContext::getMachineType() const {
   const std::string text = typeAndModel("MachintType");
-  if (!isTypeAndModel(text))
-    throw SystemContextException(std::string("MachineType does not exist"));
+  if (!isTypeAndModel(text)) throw SystemContextException(std::string("MachineType does not exist"));
   return text.substr(0, 4);
 }
 
@@ -84,8 +81,6 @@ std::string IntelSystemContext::getModelNumber() const {
   return isTypeAndModel(text) ? text.substr(4) : text;
 }
 
-bool IntelSystemContext::endsWith(std::string text, std::string ending) {
-  return veskl::endsWith(text, ending);
-}
+bool IntelSystemContext::endsWith(std::string text, std::string ending) { return veskl::endsWith(text, ending); }
 
 }  // namespace veskl

@@ -29,8 +29,16 @@ bool isPlainAscii(const std::string& text) {
 
 bool endsKey(char c) {
   switch (c) {
-    case ':': case '=': case ' ': case '\t': case '\r': case '\n': case '\f': return true;
-    default: return false;
+    case ':':
+    case '=':
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '\f':
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -48,11 +56,16 @@ int hexValue(char c) {
 
 char unescaped(char c) {
   switch (c) {
-    case 't': return '\t';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 'f': return '\f';
-    default: return c;
+    case 't':
+      return '\t';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 'f':
+      return '\f';
+    default:
+      return c;
   }
 }
 
@@ -99,8 +112,7 @@ std::string replacementTarget(const std::string& fileName) {
 
 }  // namespace
 
-const char Properties::hexDigit[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                       '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+const char Properties::hexDigit[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
 
 Properties::Properties() = default;
 
@@ -187,8 +199,8 @@ void Properties::parseLine(std::string_view line) {
   if (pos < line.size() && (line[pos] == ':' || line[pos] == '=')) ++pos;
   pos = std::min(line.find_first_not_of(BLANKS, pos), line.size());
   const std::size_t last = line.find_last_not_of(BLANKS);
-  const std::string_view value = last == std::string_view::npos || last < pos ? std::string_view()
-                                                                             : line.substr(pos, last - pos + 1);
+  const std::string_view value =
+      last == std::string_view::npos || last < pos ? std::string_view() : line.substr(pos, last - pos + 1);
   put(convertLoadString(line.substr(start, end - start)), convertLoadString(value));
 }
 
@@ -254,13 +266,26 @@ void Properties::appendEscaped(std::string& out, unsigned long code, std::size_t
     for (int shift = 12; shift >= 0; shift -= 4) out += toHex(static_cast<int>(unit >> shift));
   };
   switch (code) {
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\f': out += "\\f"; return;
-    case '\r': out += "\\r"; return;
-    case '\\': out += "\\\\"; return;
-    case ' ': out += index == 0 || escapeAllSpaces ? "\\ " : " "; return;
-    default: break;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case ' ':
+      out += index == 0 || escapeAllSpaces ? "\\ " : " ";
+      return;
+    default:
+      break;
   }
   // In a key these would end it or make the line a comment.
   if (escapeAllSpaces && (code == '=' || code == ':' || code == '#' || code == '!')) {

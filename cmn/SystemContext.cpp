@@ -35,8 +35,8 @@ std::tm localNow() {
 
 std::string asctimeOf(const std::tm& t) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", DAY_NAMES[t.tm_wday % 7], MONTH_NAMES[t.tm_mon % 12],
-                t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 1900 + t.tm_year);
+  std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", DAY_NAMES[t.tm_wday % 7],
+                MONTH_NAMES[t.tm_mon % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 1900 + t.tm_year);
   return text;
 }
 

@@ -1,8 +1,8 @@
 #include "cmn/SystemIdentity.h"
 
 #include "cmn/VeskLog.h"
-#include "cmn/internal/ErrorPolicy.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/ErrorPolicy.h"
 
 namespace veskl {
 namespace {

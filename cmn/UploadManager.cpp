@@ -30,30 +30,29 @@ UploadManager::UploadManager() : dataPort_(nullptr, destroyDataPort) {}
 
 UploadManager::~UploadManager() = default;
 
-UploadManager* UploadManager::createUploadInstance(const std::string& fileName,
-                                                   const std::vector<unsigned char>& data,
+UploadManager* UploadManager::createUploadInstance(const std::string& fileName, const std::vector<unsigned char>& data,
                                                    const protocol__DataPort* dataPort, ConnectivityPath* path) {
   const std::string method = "createUploadInstance";
   VESK_ENTRY(CLASS, method);
-  UploadManager* created = uploadGuarded(CLASS, method, "Error creating upload instance.",
-                                         "Error creating upload instance:", [&]() -> UploadManager* {
-    if (fileName.empty() && data.empty()) throw returnExceptionNullParameter(CLASS, method, "data");
-    if (dataPort == nullptr) throw returnExceptionNullParameter(CLASS, method, "dataPort");
-    if (path == nullptr) throw returnExceptionNullParameter(CLASS, method, "path");
-    const int64_t size = getFileSize(fileName);
-    if (size > MAX_FILE_SIZE)
-      throw returnVeskException(CLASS, method, "Tire3 file size exceeds 250M", VeskMessage::PrsBulkFileExceedMaximum,
-                                fileName, nullptr);
-    if (size < 0)
-      throw returnVeskException(CLASS, method, "Tire3 file does not exist", VeskMessage::PrsBulkFileNotExist,
-                                fileName, nullptr);
-    if (!httpTransport(dataPort))
-      throw returnVeskException(CLASS, method, "Unexpected transport: " + transportText(dataPort),
-                                VeskMessage::CmnTransportNotSupported, nullptr);
-    std::unique_ptr<HTTPClientUpload> upload(new HTTPClientUpload());
-    upload->setParameters(fileName, data, dataPort, path);
-    return upload.release();
-  });
+  UploadManager* created = uploadGuarded(
+      CLASS, method, "Error creating upload instance.", "Error creating upload instance:", [&]() -> UploadManager* {
+        if (fileName.empty() && data.empty()) throw returnExceptionNullParameter(CLASS, method, "data");
+        if (dataPort == nullptr) throw returnExceptionNullParameter(CLASS, method, "dataPort");
+        if (path == nullptr) throw returnExceptionNullParameter(CLASS, method, "path");
+        const int64_t size = getFileSize(fileName);
+        if (size > MAX_FILE_SIZE)
+          throw returnVeskException(CLASS, method, "Tire3 file size exceeds 250M",
+                                    VeskMessage::PrsBulkFileExceedMaximum, fileName, nullptr);
+        if (size < 0)
+          throw returnVeskException(CLASS, method, "Tire3 file does not exist", VeskMessage::PrsBulkFileNotExist,
+                                    fileName, nullptr);
+        if (!httpTransport(dataPort))
+          throw returnVeskException(CLASS, method, "Unexpected transport: " + transportText(dataPort),
+                                    VeskMessage::CmnTransportNotSupported, nullptr);
+        std::unique_ptr<HTTPClientUpload> upload(new HTTPClientUpload());
+        upload->setParameters(fileName, data, dataPort, path);
+        return upload.release();
+      });
   VESK_EXIT(CLASS, method);
   return created;
 }
@@ -74,16 +73,16 @@ void UploadManager::setParameters(const std::string& fileName, const std::vector
 std::string UploadManager::connectivitySetup(const std::string& host) {
   const std::string method = "connectivitySetup";
   Guard hold(&pathLock_);
-  return uploadGuarded(CLASS, method, "Error performing connectivity setup.", "Error performing connectivity setup:",
-                       [&] {
-    VESK_ENTRY(CLASS, method);
-    const URL destination(host);
-    traceVeskFailuresAndRethrow(TraceLevel::WARNING, CLASS, method, "Exception on addDestination:",
-                                [&] { path_->addDestination(destination); });
-    std::string url = path_->getURL().toString();
-    VESK_EXIT(CLASS, method);
-    return url;
-  });
+  return uploadGuarded(
+      CLASS, method, "Error performing connectivity setup.", "Error performing connectivity setup:", [&] {
+        VESK_ENTRY(CLASS, method);
+        const URL destination(host);
+        traceVeskFailuresAndRethrow(TraceLevel::WARNING, CLASS, method,
+                                    "Exception on addDestination:", [&] { path_->addDestination(destination); });
+        std::string url = path_->getURL().toString();
+        VESK_EXIT(CLASS, method);
+        return url;
+      });
 }
 
 void UploadManager::connectivityCleanup() {
@@ -108,8 +107,8 @@ VeskException UploadManager::returnVeskException(const std::string& className, c
   return returnVeskException(className, methodName, message, id, std::string(), nested);
 }
 
-VeskException UploadManager::returnExceptionNullParameter(const std::string& className,
-                                                          const std::string& methodName, const std::string& name) {
+VeskException UploadManager::returnExceptionNullParameter(const std::string& className, const std::string& methodName,
+                                                          const std::string& name) {
   return returnVeskException(className, methodName, "Null parameter detected:", VeskMessage::GenParameterError,
                              name + " (null)", nullptr);
 }

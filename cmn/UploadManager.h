@@ -56,7 +56,6 @@ class VESK_EXPORT UploadManager {
  protected:
   UploadManager();
 
-
   // Makes host the path's destination; the text of the path's destination URL.
   std::string connectivitySetup(const std::string& host);
   // The upload opens no path of its own, so there is nothing to close.

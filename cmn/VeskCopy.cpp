@@ -146,8 +146,8 @@ T* createValue(const T* from) {
 
 }  // namespace
 
-#define VESK_DEFINE_COPY(C, B)                                   \
-  C* veskCreate(const C* source) { return create(source); }      \
+#define VESK_DEFINE_COPY(C, B)                              \
+  C* veskCreate(const C* source) { return create(source); } \
   void veskDestroy(const C* object) { destroy(object); }
 VESK_PROTOCOL_CLASSES(VESK_DEFINE_COPY)
 #undef VESK_DEFINE_COPY

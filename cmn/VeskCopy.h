@@ -15,35 +15,35 @@
 
 namespace veskl {
 
-#define VESK_DECLARE_COPY(C, B)                \
-  VESK_EXPORT C* veskCreate(const C* source);  \
+#define VESK_DECLARE_COPY(C, B)               \
+  VESK_EXPORT C* veskCreate(const C* source); \
   VESK_EXPORT void veskDestroy(const C* object);
 VESK_PROTOCOL_CLASSES(VESK_DECLARE_COPY)
 VESK_DECLARE_COPY(xsd__base64Binary, xsd__base64Binary)
 
 // The enumerations that occur as optional values.
-#define VESK_PROTOCOL_ENUMERATIONS(X)                                                                             \
-  X(protocol__AddressType)                                                                                        \
-  X(protocol__AttachmentState)                                                                                    \
-  X(protocol__Authentication)                                                                                     \
-  X(protocol__ContactPreference)                                                                                  \
-  X(protocol__CredentialsState)                                                                                   \
-  X(protocol__DataPortState)                                                                                      \
-  X(protocol__DayOfWeek)                                                                                          \
-  X(protocol__Direction)                                                                                          \
-  X(protocol__Encoding)                                                                                           \
-  X(protocol__IdentityType)                                                                                       \
-  X(protocol__Medium)                                                                                             \
-  X(protocol__Transport)                                                                                          \
-  X(protocol__URITypePreference)                                                                                  \
-  X(protocolHTTP__StatusCodeDirective)                                                                            \
-  X(protocolHTTP__StatusCodeInterpretation)                                                                       \
-  X(protocolProblemReport__ActionIntention)                                                                       \
-  X(protocolProblemReport__ActionResult)                                                                          \
-  X(protocolProblemReport__ActionTiming)                                                                          \
-  X(protocolUpdateOrder__SelectCollections)                                                                       \
-  X(protocolUpdateOrder__SelectConditionalReplacements)                                                           \
-  X(protocolUpdateOrder__SelectRequisites)                                                                        \
+#define VESK_PROTOCOL_ENUMERATIONS(X)                   \
+  X(protocol__AddressType)                              \
+  X(protocol__AttachmentState)                          \
+  X(protocol__Authentication)                           \
+  X(protocol__ContactPreference)                        \
+  X(protocol__CredentialsState)                         \
+  X(protocol__DataPortState)                            \
+  X(protocol__DayOfWeek)                                \
+  X(protocol__Direction)                                \
+  X(protocol__Encoding)                                 \
+  X(protocol__IdentityType)                             \
+  X(protocol__Medium)                                   \
+  X(protocol__Transport)                                \
+  X(protocol__URITypePreference)                        \
+  X(protocolHTTP__StatusCodeDirective)                  \
+  X(protocolHTTP__StatusCodeInterpretation)             \
+  X(protocolProblemReport__ActionIntention)             \
+  X(protocolProblemReport__ActionResult)                \
+  X(protocolProblemReport__ActionTiming)                \
+  X(protocolUpdateOrder__SelectCollections)             \
+  X(protocolUpdateOrder__SelectConditionalReplacements) \
+  X(protocolUpdateOrder__SelectRequisites)              \
   X(protocolUpdateOrder__SelectSupersedes)
 #define VESK_DECLARE_ENUM_COPY(E) VESK_DECLARE_COPY(E, E)
 VESK_PROTOCOL_ENUMERATIONS(VESK_DECLARE_ENUM_COPY)
@@ -64,6 +64,7 @@ VESK_EXPORT void veskDestroy(const unsigned char* data);
 // Whether two filter nodes are equal: false when either is null or their runtime classes
 // differ; only the implicit-exclusion and restriction-type-set comparisons of update metadata
 // look at their members, every other pair of nodes of one class is equal.
-VESK_EXPORT bool veskCompare(const protocolUpdateOrderFilter__FilterNode* a, const protocolUpdateOrderFilter__FilterNode* b);
+VESK_EXPORT bool veskCompare(const protocolUpdateOrderFilter__FilterNode* a,
+                             const protocolUpdateOrderFilter__FilterNode* b);
 
 }  // namespace veskl

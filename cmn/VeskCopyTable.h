@@ -8,6 +8,9 @@
 // those the copies handle, N(member) for the further ones they leave alone.
 #pragma once
 
+// One line a class keeps the table readable and its diffs small.
+// clang-format off
+
 #define VESK_PROTOCOL_CLASSES(X) \
   X(protocol__Header, protocol__Header) \
   X(protocol__Credentials, protocol__Credentials) \
@@ -366,4 +369,4 @@
 #define VESK_MEMBERS_protocolProblemReport__ServiceAgreement(M, N) M(id) M(type) M(expiration) M(soap)
 #define VESK_MEMBERS_protocolProblemReport__ServiceProviderReport(M, N) M(id) M(status) M(description) M(soap)
 #define VESK_MEMBERS_protocolStatusReport__Reason(M, N) M(code) M(detail) M(soap)
-
+// clang-format on

@@ -17,8 +17,7 @@ VeskException::VeskException(int id, const std::exception* nested) : message(id)
 
 VeskException::VeskException(int id, std::string text) : message(id, std::move(text)) {}
 
-VeskException::VeskException(int id, std::string text, const std::exception* nested)
-    : message(id, std::move(text)) {
+VeskException::VeskException(int id, std::string text, const std::exception* nested) : message(id, std::move(text)) {
   keepCause(nested);
 }
 

@@ -9,9 +9,8 @@
 
 // "vesk:[LEVEL]", then " msg:" + msg when msg is not empty, then " exception:" + its toString().
 // className and methodName are accepted for the callers' symmetry and not written.
-std::string vesk_log_format(const std::string& className, const std::string& methodName,
-                            const veskl::TraceLevel* level, const std::string& msg,
-                            const veskl::VeskException* exception);
+std::string vesk_log_format(const std::string& className, const std::string& methodName, const veskl::TraceLevel* level,
+                            const std::string& msg, const veskl::VeskException* exception);
 
 namespace veskl {
 
@@ -26,10 +25,10 @@ void writeTrace(const TraceLevel& level, const char* file, int line, const std::
 }  // namespace veskl
 
 // The threshold is tested before the text is built, so a disabled line costs one call.
-#define VESK_TRACE(LEVEL, CLS, METHOD, MSG, EXC)                                                   \
-  do {                                                                                             \
-    if (::veskl::traceEnabled(::veskl::TraceLevel::LEVEL))                                         \
-      ::veskl::writeTrace(::veskl::TraceLevel::LEVEL, __FILE__, __LINE__, CLS, METHOD, MSG, EXC);  \
+#define VESK_TRACE(LEVEL, CLS, METHOD, MSG, EXC)                                                  \
+  do {                                                                                            \
+    if (::veskl::traceEnabled(::veskl::TraceLevel::LEVEL))                                        \
+      ::veskl::writeTrace(::veskl::TraceLevel::LEVEL, __FILE__, __LINE__, CLS, METHOD, MSG, EXC); \
   } while (0)
 
 #define VESK_ENTRY(CLS, METHOD) VESK_TRACE(ENTRY, CLS, METHOD, std::string(), nullptr)

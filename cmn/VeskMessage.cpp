@@ -175,7 +175,8 @@ std::string VeskMessage::toString() const { return getId() + ": " + text; }
 std::string VeskMessage::convertIdToString(int id) {
   const IdName* first = std::begin(ID_NAMES);
   const IdName* last = std::end(ID_NAMES);
-  const IdName* found = std::lower_bound(first, last, id, [](const IdName& entry, int value) { return entry.id < value; });
+  const IdName* found =
+      std::lower_bound(first, last, id, [](const IdName& entry, int value) { return entry.id < value; });
   if (found != last && found->id == id) return found->name;
   return "MessageID = " + std::to_string(id);
 }

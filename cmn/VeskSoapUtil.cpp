@@ -11,7 +11,7 @@
 #include "cmn/internal/SoapContext.h"
 
 #ifndef VESK_VALIDATION_KEY_CONSTANT
-#define VESK_VALIDATION_KEY_CONSTANT                                       \
+#define VESK_VALIDATION_KEY_CONSTANT                                 \
   "be0aa061be614019d589fa3e7c7b4321675587ac621718a21d9bb78ae383a085" \
   "a5790fd4c185ba521ee06d83c095b331d6657f0ea086fac4152f7cd2942634ca"
 #endif
@@ -38,10 +38,9 @@ std::vector<std::string> identityTexts(const protocol__Identity& identity) {
   std::vector<std::string> texts;
   if (identity.type != nullptr && *identity.type >= 0 && *identity.type < IDENTITY_TYPE_COUNT)
     texts.push_back(std::to_string(static_cast<int>(*identity.type)));
-  for (const std::string* field :
-       {identity.product, identity.version, identity.platform, identity.platformVersion, identity.serialNumber,
-        identity.component, identity.systemName, identity.hostName, identity.hostAddress, identity.partitionId,
-        identity.name, identity.id}) {
+  for (const std::string* field : {identity.product, identity.version, identity.platform, identity.platformVersion,
+                                   identity.serialNumber, identity.component, identity.systemName, identity.hostName,
+                                   identity.hostAddress, identity.partitionId, identity.name, identity.id}) {
     if (field != nullptr) texts.push_back(*field);
   }
   if (!identity.customerNumber.empty()) texts.push_back(identity.customerNumber.front());

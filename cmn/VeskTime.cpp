@@ -51,8 +51,7 @@ bool addPart(std::string part, const Designator (&designators)[N], long* sum) {
 
 long Duration2Long(std::string* text) {
   static const std::string METHOD = "Duration2Long";
-  if (text == nullptr)
-    throwVeskException(UTIL_CLASS, METHOD, VeskMessage::GenParameterError, "NULL pointer passed in");
+  if (text == nullptr) throwVeskException(UTIL_CLASS, METHOD, VeskMessage::GenParameterError, "NULL pointer passed in");
   const std::string& duration = *text;
   const size_t p = duration.find('P');
   const bool negative = p == 1 && duration[0] == '-';
@@ -103,8 +102,8 @@ std::string convertTimetoString(long time) {
   if (gmtime_r(&value, &fields) == nullptr) return "";
   // The year of a far time may lie past the int range although tm_year does not.
   char text[64] = {};
-  std::snprintf(text, sizeof(text), PRINT_FORMAT, static_cast<long long>(fields.tm_year) + YEAR_BASE,
-                fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
+  std::snprintf(text, sizeof(text), PRINT_FORMAT, static_cast<long long>(fields.tm_year) + YEAR_BASE, fields.tm_mon + 1,
+                fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
   return text;
 }
 

@@ -150,8 +150,7 @@ bool createOne(const std::string& path) {
 
 }  // namespace
 
-void throwVeskException(const std::string& className, const std::string& methodName, int id,
-                        const std::string& text) {
+void throwVeskException(const std::string& className, const std::string& methodName, int id, const std::string& text) {
   const VeskMessage message(id, text);
   const VeskException exception(&message);
   VESK_TRACE(SEVERE, className, methodName, std::string(), &exception);
@@ -264,8 +263,7 @@ std::wstring UTF8ToWString(std::string text) {
   if (!converter.valid()) return L"";
   const size_t inBytes = std::strlen(text.c_str());
   std::vector<wchar_t> out(inBytes + 1, L'\0');
-  if (!converter.convert(&text[0], inBytes, reinterpret_cast<char*>(out.data()), inBytes * sizeof(wchar_t)))
-    return L"";
+  if (!converter.convert(&text[0], inBytes, reinterpret_cast<char*>(out.data()), inBytes * sizeof(wchar_t))) return L"";
   return out.data();
 }
 

@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "cmn/VeskExport.h"
 #include "conn/PathType.h"
 
 namespace veskl {
 
-class CandidatePath {
+// Exported: the connectivity path hands out its current candidate.
+class VESK_EXPORT CandidatePath {
  public:
   // A direct LAN candidate of priority 0, as a path holds before any candidate is set up.
   CandidatePath();

@@ -16,8 +16,7 @@ void ConnectionInfoEntry::setXPort(std::string text) {
 URL ConnectionInfoEntry::getURL(std::string transport) const {
   std::string scheme = toLowerAscii(std::move(transport));
   if (scheme == "zup" || scheme == "tcp") scheme = "http";
-  return URL(scheme, XHostName.empty() ? XIPAddress : XHostName, XPort != 0 ? XPort : -1,
-             XURI.empty() ? "/" : XURI);
+  return URL(scheme, XHostName.empty() ? XIPAddress : XHostName, XPort != 0 ? XPort : -1, XURI.empty() ? "/" : XURI);
 }
 
 bool operator==(const ConnectionInfoEntry& a, const ConnectionInfoEntry& b) {

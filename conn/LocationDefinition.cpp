@@ -268,7 +268,8 @@ void LocationDefinition::writeDocumentToFile(std::string* document) {
     throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
   // Up to the first NUL, as the copy has always been written.
   replacement.write(document->c_str(), std::strlen(document->c_str()));
-  if (replacement.finish() != 0) throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
+  if (replacement.finish() != 0)
+    throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnPathNotAvailable, "Invalid File!");
   VESK_TRACE(INFO, CLASSNAME, METHOD, " DOCUMENT FILE SAVED", nullptr);
 
   if (std::remove(previous.c_str()) == 0)

@@ -96,8 +96,8 @@ std::string URL::toString() const {
 }
 
 bool URL::operator==(const URL& other) const {
-  return protocol == other.protocol && host == other.host && hostAddress == other.hostAddress &&
-         port == other.port && path == other.path && query == other.query;
+  return protocol == other.protocol && host == other.host && hostAddress == other.hostAddress && port == other.port &&
+         path == other.path && query == other.query;
 }
 
 }  // namespace veskl

@@ -2,5 +2,5 @@
 # Fails when a tracked C++ file differs from what clang-format makes of it under .clang-format.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The SOAP service definition is gSOAP's input, not ours to reflow.
-git ls-files -z '*.cpp' '*.h' ':!:platform/soap/vesk_service.h' | xargs -0 clang-format --dry-run -Werror
+# The SOAP service definition files are gSOAP's input, not ours to reflow.
+git ls-files -z '*.cpp' '*.h' ':!:platform/soap/' | xargs -0 clang-format --dry-run -Werror

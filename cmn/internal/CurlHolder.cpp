@@ -88,8 +88,7 @@ void CurlHolder::applyNoProxy() {
   curl_easy_setopt(handle_.get(), CURLOPT_PROXY, "");
 }
 
-void CurlHolder::applyProxy(const std::string& host, long port, const std::string& user,
-                            const std::string& password) {
+void CurlHolder::applyProxy(const std::string& host, long port, const std::string& user, const std::string& password) {
   CURL* h = handle_.get();
   curl_easy_setopt(h, CURLOPT_PROXY, host.c_str());
   if (!user.empty()) {

@@ -22,19 +22,19 @@ struct Members;
 #define VESK_SKIP_MEMBER(member)
 #define VESK_HANDLED_MEMBER(member) f(#member, &Class::member, true);
 #define VESK_FURTHER_MEMBER(member) f(#member, &Class::member, false);
-#define VESK_DEFINE_MEMBERS(C, B)                                                 \
-  template <>                                                                     \
-  struct Members<C> {                                                             \
-    using Base = B;                                                               \
-    using Class = C;                                                              \
-    template <class F, class... O>                                                \
-    static void visit([[maybe_unused]] F& f, [[maybe_unused]] O&... objects) {    \
-      VESK_MEMBERS_##C(VESK_VISIT_MEMBER, VESK_SKIP_MEMBER)                       \
-    }                                                                             \
-    template <class F>                                                            \
-    static void declared([[maybe_unused]] F& f) {                                 \
-      VESK_MEMBERS_##C(VESK_HANDLED_MEMBER, VESK_FURTHER_MEMBER)                  \
-    }                                                                             \
+#define VESK_DEFINE_MEMBERS(C, B)                                              \
+  template <>                                                                  \
+  struct Members<C> {                                                          \
+    using Base = B;                                                            \
+    using Class = C;                                                           \
+    template <class F, class... O>                                             \
+    static void visit([[maybe_unused]] F& f, [[maybe_unused]] O&... objects) { \
+      VESK_MEMBERS_##C(VESK_VISIT_MEMBER, VESK_SKIP_MEMBER)                    \
+    }                                                                          \
+    template <class F>                                                         \
+    static void declared([[maybe_unused]] F& f) {                              \
+      VESK_MEMBERS_##C(VESK_HANDLED_MEMBER, VESK_FURTHER_MEMBER)               \
+    }                                                                          \
   };
 VESK_PROTOCOL_CLASSES(VESK_DEFINE_MEMBERS)
 #undef VESK_DEFINE_MEMBERS
@@ -56,7 +56,7 @@ constexpr bool hasDerived() {
 
 // A root with derived classes: its objects are copied and released by their runtime class.
 template <class C>
-constexpr bool isFamilyRoot = isRoot<C> && hasDerived<C>();
+constexpr bool isFamilyRoot = isRoot<C>&& hasDerived<C>();
 
 template <class C, bool = isRoot<C>>
 struct RootOf {
@@ -90,8 +90,8 @@ template <class Root, class F>
 auto withRuntimeClass(const Root& object, F&& f) -> decltype(f.unknown()) {
   static_assert(isRoot<Root>, "dispatch starts at a root class");
   switch (object.soap_type()) {
-#define VESK_RUNTIME_CASE(C, B)                                                          \
-  case SOAP_TYPE_##C:                                                                    \
+#define VESK_RUNTIME_CASE(C, B)                                                                            \
+  case SOAP_TYPE_##C:                                                                                      \
     if constexpr (std::is_same_v<typename RootOf<C>::type, Root>) return f(static_cast<const C&>(object)); \
     break;
     VESK_PROTOCOL_CLASSES(VESK_RUNTIME_CASE)

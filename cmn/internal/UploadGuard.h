@@ -21,8 +21,7 @@ auto uploadGuarded(const std::string& className, const std::string& methodName, 
   } catch (const VeskException&) {
     throw;
   } catch (...) {
-    throw UploadManager::returnVeskException(className, methodName, severe, VeskMessage::GenOperationFailed,
-                                             nullptr);
+    throw UploadManager::returnVeskException(className, methodName, severe, VeskMessage::GenOperationFailed, nullptr);
   }
 }
 

@@ -53,9 +53,7 @@ std::string escapeValue(const std::string& value) {
   return out;
 }
 
-void printLine(const char* key, const std::string& value) {
-  std::printf("%s=%s\n", key, escapeValue(value).c_str());
-}
+void printLine(const char* key, const std::string& value) { std::printf("%s=%s\n", key, escapeValue(value).c_str()); }
 
 }  // namespace
 

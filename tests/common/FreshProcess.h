@@ -13,7 +13,7 @@ bool aloneInProcess();
 }  // namespace vesktest
 
 // At the top of such a test's body.
-#define VESK_NEEDS_FRESH_PROCESS()            \
-  do {                                        \
-    if (!vesktest::aloneInProcess()) return;  \
+#define VESK_NEEDS_FRESH_PROCESS()           \
+  do {                                       \
+    if (!vesktest::aloneInProcess()) return; \
   } while (false)

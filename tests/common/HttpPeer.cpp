@@ -55,9 +55,10 @@ std::string responseJson(const PeerResponse& r) {
   json << "{\"status\":" << r.status << ",\"headers\":[";
   for (size_t i = 0; i < r.headers.size(); ++i)
     json << (i ? "," : "") << "[" << jsonString(r.headers[i].first) << "," << jsonString(r.headers[i].second) << "]";
-  json << "],\"bodyHex\":\"" << hex(r.body) << "\",\"bodySize\":" << r.bodySize << ",\"lastModified\":" << r.lastModified
-       << ",\"delay\":" << r.delay << ",\"chunkSize\":" << r.chunkSize << ",\"chunkDelay\":" << r.chunkDelay
-       << ",\"stallAfter\":" << r.stallAfter << ",\"stallSeconds\":" << r.stallSeconds << ",\"cutAfter\":" << r.cutAfter
+  json << "],\"bodyHex\":\"" << hex(r.body) << "\",\"bodySize\":" << r.bodySize
+       << ",\"lastModified\":" << r.lastModified << ",\"delay\":" << r.delay << ",\"chunkSize\":" << r.chunkSize
+       << ",\"chunkDelay\":" << r.chunkDelay << ",\"stallAfter\":" << r.stallAfter
+       << ",\"stallSeconds\":" << r.stallSeconds << ",\"cutAfter\":" << r.cutAfter
        << ",\"contentLength\":" << (r.contentLength ? "true" : "false") << ",\"readDelay\":" << r.readDelay
        << ",\"readChunk\":" << r.readChunk << ",\"dropAfterRead\":" << r.dropAfterRead << "}";
   return json.str();

@@ -36,17 +36,17 @@ struct PeerResponse {
   long long bodySize = -1;
   // Sent as Last-Modified; a request whose If-Modified-Since is not older gets 304, no body.
   long long lastModified = 0;
-  double delay = 0;                 // seconds before the status line
-  long long chunkSize = 65536;      // body bytes per write
-  double chunkDelay = 0;            // seconds between writes
-  long long stallAfter = -1;        // after this many body bytes, pause stallSeconds
+  double delay = 0;             // seconds before the status line
+  long long chunkSize = 65536;  // body bytes per write
+  double chunkDelay = 0;        // seconds between writes
+  long long stallAfter = -1;    // after this many body bytes, pause stallSeconds
   double stallSeconds = 0;
-  long long cutAfter = -1;          // close the connection after this many body bytes
-  bool contentLength = true;        // false: no Content-Length; the connection closes after the body
+  long long cutAfter = -1;    // close the connection after this many body bytes
+  bool contentLength = true;  // false: no Content-Length; the connection closes after the body
   // A slow reader of the request body: readChunk bytes at a time, readDelay seconds between.
   double readDelay = 0;
   long long readChunk = 16384;
-  long long dropAfterRead = -1;     // close without an answer after this many request body bytes
+  long long dropAfterRead = -1;  // close without an answer after this many request body bytes
 };
 
 // One part of a multipart/form-data request body, as the server parsed it.
@@ -55,8 +55,8 @@ struct PeerPart {
   std::string fileName;     // its filename parameter; "" when absent
   std::string contentType;  // "" when the part has none
   long long size = 0;
-  std::string sha256;       // of the contents, lower-case hex
-  std::string content;      // the first 64 KiB
+  std::string sha256;   // of the contents, lower-case hex
+  std::string content;  // the first 64 KiB
 };
 
 struct PeerRequest {

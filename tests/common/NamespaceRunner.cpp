@@ -72,8 +72,7 @@ bool exists(const char* path) {
 // The bind mounts stay inside the private mount namespace.
 std::string mountFiles(const TempDir& dir) {
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return failure("make / private");
-  if (mount(dir.file("hosts").c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0)
-    return failure("bind /etc/hosts");
+  if (mount(dir.file("hosts").c_str(), "/etc/hosts", nullptr, MS_BIND, nullptr) != 0) return failure("bind /etc/hosts");
   // A missing resolv.conf or nsswitch.conf already means loopback DNS and files first.
   if (exists("/etc/resolv.conf") &&
       mount(dir.file("resolv.conf").c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0)

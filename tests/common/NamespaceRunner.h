@@ -43,12 +43,12 @@ int runInNamespace(const std::string& hostsFileContent, const std::function<void
 
 }  // namespace vesktest
 
-#define VESK_IN_NAMESPACE(HOSTS, BODY)                                                                \
-  do {                                                                                                \
-    std::string vesk_ns_reason;                                                                       \
-    const int vesk_ns_status = ::vesktest::runInNamespace(HOSTS, BODY, &vesk_ns_reason);             \
-    if (vesk_ns_status == ::vesktest::NAMESPACE_UNAVAILABLE)                                          \
-      GTEST_SKIP() << "private network namespace unavailable (" << vesk_ns_reason                     \
-                   << "); resolver test skipped rather than run against the real resolver";           \
-    EXPECT_EQ(0, vesk_ns_status) << "the body failed inside the namespace (see its output above)";    \
+#define VESK_IN_NAMESPACE(HOSTS, BODY)                                                             \
+  do {                                                                                             \
+    std::string vesk_ns_reason;                                                                    \
+    const int vesk_ns_status = ::vesktest::runInNamespace(HOSTS, BODY, &vesk_ns_reason);           \
+    if (vesk_ns_status == ::vesktest::NAMESPACE_UNAVAILABLE)                                       \
+      GTEST_SKIP() << "private network namespace unavailable (" << vesk_ns_reason                  \
+                   << "); resolver test skipped rather than run against the real resolver";        \
+    EXPECT_EQ(0, vesk_ns_status) << "the body failed inside the namespace (see its output above)"; \
   } while (0)

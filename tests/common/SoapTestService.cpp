@@ -59,9 +59,9 @@ std::string text(const std::string* value) { return value != nullptr ? *value : 
 
 void placeInDetail(SOAP_ENV__Detail& detail, protocol__Fault* fault) {
   switch (fault->soap_type()) {
-#define VESK_PLACE(C)                                     \
-  case SOAP_TYPE_##C:                                     \
-    detail.C##_ = static_cast<C*>(fault);                 \
+#define VESK_PLACE(C)                     \
+  case SOAP_TYPE_##C:                     \
+    detail.C##_ = static_cast<C*>(fault); \
     break;
     VESK_DETAIL_FAULTS(VESK_PLACE)
 #undef VESK_PLACE
@@ -159,8 +159,7 @@ class SoapTestService::Server : public ProfileSoapBindingService {
     owner_.record(std::move(request));
 
     current = owner_.nextAnswer(operation);
-    if (current.delaySeconds > 0)
-      std::this_thread::sleep_for(std::chrono::duration<double>(current.delaySeconds));
+    if (current.delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(current.delaySeconds));
     if (current.dropConnection) {
       ::shutdown(socket, SHUT_RDWR);
       return SOAP_EOF;

@@ -36,8 +36,8 @@ void TestCertificates::signedByCa(const std::string& name, const std::string& al
   dir_.write(extensions, "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\nsubjectAltName=" + altNames + "\n");
   openssl(std::vector<std::string>{"req"} + NEW_KEY +
           std::vector<std::string>{"-keyout", dir_.file(name + ".key"), "-out", request, "-subj", "/CN=" + name});
-  openssl({"x509", "-req", "-in", request, "-CA", dir_.file("ca.pem"), "-CAkey", dir_.file("ca.key"),
-           "-CAcreateserial", "-out", dir_.file(name + ".pem"), "-days", "2", "-extfile", dir_.file(extensions)});
+  openssl({"x509", "-req", "-in", request, "-CA", dir_.file("ca.pem"), "-CAkey", dir_.file("ca.key"), "-CAcreateserial",
+           "-out", dir_.file(name + ".pem"), "-days", "2", "-extfile", dir_.file(extensions)});
 }
 
 void TestCertificates::openssl(const std::vector<std::string>& arguments) const {

@@ -57,8 +57,7 @@ std::optional<veskl::SystemContextMessage> systemContextFailureOf(const std::fun
 }
 
 ::testing::AssertionResult systemContextFailureMatches(const char* callText, const char*, const char*,
-                                                       const std::function<void()>& call,
-                                                       const std::string& messageId,
+                                                       const std::function<void()>& call, const std::string& messageId,
                                                        const ::testing::Matcher<const std::string&>& text) {
   const std::optional<veskl::SystemContextMessage> message = systemContextFailureOf(call);
   return matches(callText, "SystemContextException", message.has_value(), message ? message->getMessageId() : "",

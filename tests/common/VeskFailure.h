@@ -5,12 +5,12 @@
 // exception.
 #pragma once
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "cmn/SystemContextException.h"
 #include "cmn/VeskException.h"
@@ -29,14 +29,15 @@ veskl::VeskMessage failureOf(const std::function<void()>& call);
 // The defined message of the SystemContextException call throws; none when it returns.
 std::optional<veskl::SystemContextMessage> systemContextFailureOf(const std::function<void()>& call);
 
-::testing::AssertionResult systemContextFailureMatches(const char* callText, const char* idText,
-                                                       const char* textText, const std::function<void()>& call,
-                                                       const std::string& messageId,
+::testing::AssertionResult systemContextFailureMatches(const char* callText, const char* idText, const char* textText,
+                                                       const std::function<void()>& call, const std::string& messageId,
                                                        const ::testing::Matcher<const std::string&>& text);
 
 }  // namespace vesktest
 
 #define EXPECT_VESK_FAILURE(call, id, text) \
-  EXPECT_PRED_FORMAT3(::vesktest::veskFailureMatches, [&] { call; }, id, text)
+  EXPECT_PRED_FORMAT3(                      \
+      ::vesktest::veskFailureMatches, [&] { call; }, id, text)
 #define EXPECT_SYSTEM_CONTEXT_FAILURE(call, messageId, text) \
-  EXPECT_PRED_FORMAT3(::vesktest::systemContextFailureMatches, [&] { call; }, messageId, text)
+  EXPECT_PRED_FORMAT3(                                       \
+      ::vesktest::systemContextFailureMatches, [&] { call; }, messageId, text)

@@ -40,7 +40,8 @@ TEST(ErrorPolicy, OnFailureRunsOnceForEveryKindOfException) {
   const auto count = [&] { ++runs; };
   EXPECT_ANY_THROW(veskl::mapForeignExceptions(CLS, METHOD, VeskMessage::GenInternalError, "x", throwForeign, count));
   EXPECT_ANY_THROW(veskl::mapForeignExceptions(CLS, METHOD, VeskMessage::GenInternalError, "x", throwOwn, count));
-  veskl::mapForeignExceptions(CLS, METHOD, VeskMessage::GenInternalError, "x", [] {}, count);
+  veskl::mapForeignExceptions(
+      CLS, METHOD, VeskMessage::GenInternalError, "x", [] {}, count);
   EXPECT_EQ(runs, 2);
 }
 

@@ -16,11 +16,11 @@ TEST(SystemContextMessageBundle, HoldsTheTenRowsInOrder) {
     EXPECT_EQ(contents[row].second, EXPECTED_TEXTS[row].second);
   }
   const SystemContextMessage* statics[] = {
-      &SystemContextMessage::GENERIC_FAILED,     &SystemContextMessage::STATIC_INIT_FAILED,
+      &SystemContextMessage::GENERIC_FAILED,      &SystemContextMessage::STATIC_INIT_FAILED,
       &SystemContextMessage::METHOD_NOTSUPPORTED, &SystemContextMessage::METHOD_NOTVALID,
-      &SystemContextMessage::METHOD_NOACCESS,    &SystemContextMessage::METHOD_INVOKEFAIL,
+      &SystemContextMessage::METHOD_NOACCESS,     &SystemContextMessage::METHOD_INVOKEFAIL,
       &SystemContextMessage::METHOD_ILLEGAL_PARM, &SystemContextMessage::VALUE_NOTFOUND,
-      &SystemContextMessage::NULL_POINTER,       &SystemContextMessage::FILE_NOT_FOUND,
+      &SystemContextMessage::NULL_POINTER,        &SystemContextMessage::FILE_NOT_FOUND,
   };
   for (std::size_t row = 0; row < 10; ++row) {
     EXPECT_EQ(statics[row]->getMessageId(), contents[row].first);
@@ -36,13 +36,17 @@ TEST(SystemContextMessage, Filling) {
     std::string expected;
   } cases[] = {
       {SystemContextMessage::VALUE_NOTFOUND, {"Version", "", "", ""}, "Cannot retrieve value for Version."},
-      {SystemContextMessage::METHOD_NOTSUPPORTED, {"getContext", "SystemContext", "", ""},
+      {SystemContextMessage::METHOD_NOTSUPPORTED,
+       {"getContext", "SystemContext", "", ""},
        "Method getContext not supported by class SystemContext."},
-      {SystemContextMessage::VALUE_NOTFOUND, {"SystemArchitecture", "PLinuxSystemContext", "", ""},
+      {SystemContextMessage::VALUE_NOTFOUND,
+       {"SystemArchitecture", "PLinuxSystemContext", "", ""},
        "Cannot retrieve value for SystemArchitecture."},
-      {SystemContextMessage::METHOD_NOTSUPPORTED, {"getMachineType", "", "", ""},
+      {SystemContextMessage::METHOD_NOTSUPPORTED,
+       {"getMachineType", "", "", ""},
        "Method getMachineType not supported by class %s."},
-      {SystemContextMessage::METHOD_NOTSUPPORTED, {"", "SystemContext", "", ""},
+      {SystemContextMessage::METHOD_NOTSUPPORTED,
+       {"", "SystemContext", "", ""},
        "Method SystemContext not supported by class %s."},
       {SystemContextMessage::METHOD_NOTSUPPORTED, {"a%s", "b", "c", ""}, "Method ab not supported by class c."},
       {SystemContextMessage::METHOD_NOTSUPPORTED, {"", "", "", ""}, "Method %s not supported by class %s."},

@@ -11,10 +11,10 @@ TEST(TraceLevel, ToLevelMatchesExactNamesOnly) {
     const char* name;
     const TraceLevel* level;
   } cases[] = {
-      {"", &TraceLevel::SEVERE},          {"severe", &TraceLevel::SEVERE}, {"warning", &TraceLevel::SEVERE},
-      {" INFO", &TraceLevel::SEVERE},     {"OFF", &TraceLevel::OFF},       {"DEBUGINFO", &TraceLevel::DEBUGINFO},
-      {"ENTRY", &TraceLevel::ENTRY},      {"EXIT", &TraceLevel::EXIT},     {"INFO", &TraceLevel::INFO},
-      {"WARNING", &TraceLevel::WARNING},  {"SEVERE", &TraceLevel::SEVERE},
+      {"", &TraceLevel::SEVERE},         {"severe", &TraceLevel::SEVERE}, {"warning", &TraceLevel::SEVERE},
+      {" INFO", &TraceLevel::SEVERE},    {"OFF", &TraceLevel::OFF},       {"DEBUGINFO", &TraceLevel::DEBUGINFO},
+      {"ENTRY", &TraceLevel::ENTRY},     {"EXIT", &TraceLevel::EXIT},     {"INFO", &TraceLevel::INFO},
+      {"WARNING", &TraceLevel::WARNING}, {"SEVERE", &TraceLevel::SEVERE},
   };
   for (const Case& c : cases) EXPECT_EQ(TraceLevel::toLevel(c.name), c.level) << c.name;
   EXPECT_EQ(TraceLevel::ENTRY.intValue(), 300);

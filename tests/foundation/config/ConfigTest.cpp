@@ -1,5 +1,4 @@
-#include "cmn/Config.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,16 +6,15 @@
 #include <future>
 #include <thread>
 
-#include <gtest/gtest.h>
-
-#include "common/VeskFailure.h"
 #include "LockPeer.h"
+#include "cmn/Config.h"
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "common/ChildProcess.h"
 #include "common/FreshProcess.h"
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
+#include "common/VeskFailure.h"
 
 namespace {
 
@@ -84,8 +82,9 @@ TEST(ConfigKeysTest, DefaultPropsOverwriteMemoryAndOtherNamesCopy) {
 }
 
 TEST(ConfigTest, DefaultsFileValuesAndProviderKeysCombine) {
-  vesktest::RootDataDir root("", "DIRECT_LAN_CONNECT_PRIORITY=20\n_Other.SP_UPDATE_INTERVAL = 7\n"
-                                 "SPACED =   x y \nBLANKS=\\ \\ \n");
+  vesktest::RootDataDir root("",
+                             "DIRECT_LAN_CONNECT_PRIORITY=20\n_Other.SP_UPDATE_INTERVAL = 7\n"
+                             "SPACED =   x y \nBLANKS=\\ \\ \n");
   Config config(Config::CONNECT);
   EXPECT_EQ("20", config.getProperty("DIRECT_LAN_CONNECT_PRIORITY"));
   EXPECT_EQ("60", config.getProperty("PATH_ESTABLISHMENT_TIMEOUT"));
@@ -138,8 +137,8 @@ TEST(ConfigTest, FailuresCarryTheirIdTextAndTraceLine) {
        VeskMessage::CmnConfigInterfaceError, notConn, true},
       {"listing on base", [] { Config(Config::BASE).listServiceProviders(); }, VeskMessage::CmnConfigInterfaceError,
        notConn, true},
-      {"empty key get", [] { Config(Config::BASE).getProperty(""); }, VeskMessage::GenParameterError,
-       "property (\"\")", true},
+      {"empty key get", [] { Config(Config::BASE).getProperty(""); }, VeskMessage::GenParameterError, "property (\"\")",
+       true},
       {"empty key set", [] { Config(Config::BASE).setProperty("", "v"); }, VeskMessage::GenParameterError,
        "property (\"\")", true},
       {"empty key remove", [] { Config(Config::BASE).removeProperty(""); }, VeskMessage::GenParameterError,
@@ -164,8 +163,8 @@ TEST(ConfigTest, FailuresCarryTheirIdTextAndTraceLine) {
        "value (NULL)", true},
       {"zero count", [&] { Config(Config::BASE).setProperties(&two, &two, 0); }, VeskMessage::GenParameterError,
        "numProps (0)", true},
-      {"negative count", [&] { Config(Config::BASE).setProperties(&two, &two, -1); },
-       VeskMessage::GenParameterError, "numProps larger than prop size", true},
+      {"negative count", [&] { Config(Config::BASE).setProperties(&two, &two, -1); }, VeskMessage::GenParameterError,
+       "numProps larger than prop size", true},
       {"count above providers", [&] { Config(Config::CONNECT).setProperties(&two, &two, &two, 3); },
        VeskMessage::GenParameterError, "numProps larger than sp size", true},
       {"count above values",
@@ -391,8 +390,7 @@ TEST(ConfigTest, UnprivilegedReaderAndWriterFailCleanly) {
   ASSERT_EQ(0, chmod(root.file(Config::CONNECT).c_str(), 0600));
   const int unreadable = vesktest::runUnprivileged([&] {
     const VeskMessage m = failureOf([] { Config config(Config::CONNECT); });
-    return m.getIdAsInt() == VeskMessage::CmnConfigInterfaceError && m.getText() == root.file(Config::CONNECT) ? 0
-                                                                                                                : 1;
+    return m.getIdAsInt() == VeskMessage::CmnConfigInterfaceError && m.getText() == root.file(Config::CONNECT) ? 0 : 1;
   });
   EXPECT_EQ(0, unreadable);
 

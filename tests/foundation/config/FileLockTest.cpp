@@ -1,10 +1,9 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <future>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "LockPeer.h"
 #include "cmn/FileLock.h"

@@ -1,12 +1,11 @@
 // A store on a full file system must fail and leave the old file as it was.
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 
 #include <cstdio>
 #include <fstream>
 #include <optional>
-
-#include <gtest/gtest.h>
 
 #include "cmn/Config.h"
 #include "cmn/VeskException.h"

@@ -35,12 +35,23 @@ bool couldLock(const std::string& lockFile, short type) {
   while (read(in, &command, 1) == 1 && command != 'q') {
     bool granted = false;
     switch (command) {
-      case 'r': granted = setLock(fd, F_RDLCK); break;
-      case 'w': granted = setLock(fd, F_WRLCK); break;
-      case 'u': granted = setLock(fd, F_UNLCK); break;
-      case 'g': granted = couldLock(lockFile, F_RDLCK); break;
-      case 'G': granted = couldLock(lockFile, F_WRLCK); break;
-      default: break;
+      case 'r':
+        granted = setLock(fd, F_RDLCK);
+        break;
+      case 'w':
+        granted = setLock(fd, F_WRLCK);
+        break;
+      case 'u':
+        granted = setLock(fd, F_UNLCK);
+        break;
+      case 'g':
+        granted = couldLock(lockFile, F_RDLCK);
+        break;
+      case 'G':
+        granted = couldLock(lockFile, F_WRLCK);
+        break;
+      default:
+        break;
     }
     const char answer = granted ? '1' : '0';
     if (write(out, &answer, 1) != 1) break;
@@ -79,7 +90,9 @@ void LockPeer::send(char command) {
 }
 
 bool LockPeer::answered(int timeoutMs) {
-  struct pollfd ready {fromPeer_, POLLIN, 0};
+  struct pollfd ready {
+    fromPeer_, POLLIN, 0
+  };
   if (poll(&ready, 1, timeoutMs) != 1) return false;
   char answer = 0;
   return read(fromPeer_, &answer, 1) == 1 && answer == '1';

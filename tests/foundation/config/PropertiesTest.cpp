@@ -1,5 +1,4 @@
-#include "cmn/Properties.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,8 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
+#include "cmn/Properties.h"
 #include "common/TempDir.h"
 
 namespace {
@@ -151,10 +149,20 @@ TEST_F(PropertiesTest, SaveOfUnchangedSetDoesNotTouchTheFile) {
 
 TEST_F(PropertiesTest, AwkwardKeysAndValuesSurviveARoundTrip) {
   const Pair pairs[] = {
-      {"k=eq", "v=eq"},     {"k:colon", ":v"},          {"#hash", "#v"},       {"!bang", "!v"},
-      {" lead", " lead"},   {"in side", "in side"},     {"back\\slash", "a\\b"}, {"tab\tkey", "t\tv"},
-      {"nl\nkey", "a\nb"},  {"\xC3\xA9t\xC3\xA9", "\xE4\xB8\xAD"}, {"emoji", "\xF0\x9F\x98\x80"},
-      {"u", "\\u0041"},     {"", "empty key"},          {"blank", ""},
+      {"k=eq", "v=eq"},
+      {"k:colon", ":v"},
+      {"#hash", "#v"},
+      {"!bang", "!v"},
+      {" lead", " lead"},
+      {"in side", "in side"},
+      {"back\\slash", "a\\b"},
+      {"tab\tkey", "t\tv"},
+      {"nl\nkey", "a\nb"},
+      {"\xC3\xA9t\xC3\xA9", "\xE4\xB8\xAD"},
+      {"emoji", "\xF0\x9F\x98\x80"},
+      {"u", "\\u0041"},
+      {"", "empty key"},
+      {"blank", ""},
   };
   Properties props = read("");
   for (const Pair& p : pairs) props.setProperty(p.key, p.value);
@@ -180,8 +188,13 @@ TEST_F(PropertiesTest, InvalidUtf8IsRefusedAndTheFileKept) {
 
 TEST_F(PropertiesTest, EveryLoadedTextSavesAndReadsBackEqual) {
   const std::string lines[] = {
-      "raw=M\xFCnchen \xE4\xB8\xAD",     "big=\xF4\x90\x80\x80",        "long=\xFC\x84\x80\x80\x80\x80",
-      "pair=\\uD83D\\uDE00",          "k\xF4\x90\x80\x80y=v",         "mixed=a\xF0\x9F\x98\x80\xF7\xBF\xBF\xBF" "b",
+      "raw=M\xFCnchen \xE4\xB8\xAD",
+      "big=\xF4\x90\x80\x80",
+      "long=\xFC\x84\x80\x80\x80\x80",
+      "pair=\\uD83D\\uDE00",
+      "k\xF4\x90\x80\x80y=v",
+      "mixed=a\xF0\x9F\x98\x80\xF7\xBF\xBF\xBF"
+      "b",
   };
   for (const std::string& line : lines) {
     Properties loaded = read(line + "\n");

@@ -1,11 +1,9 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
 
-#include <gtest/gtest.h>
-
-#include "common/VeskFailure.h"
 #include "HostProcess.h"
 #include "cmn/Config.h"
 #include "cmn/VeskException.h"
@@ -14,6 +12,7 @@
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "common/TempDir.h"
+#include "common/VeskFailure.h"
 
 namespace {
 

@@ -46,8 +46,8 @@ TEST(DefaultExtensionUtilities, HashAndFileNames) {
     int hash;
   };
   // The same sums over signed bytes as Java's String.hashCode over these characters.
-  const Case cases[] = {{"", 0}, {"a", 97}, {"abc", 96354}, {"\xe9", -23}, {"hello world", 1794106052},
-                        {"PROFILE_URI_0", -975396921}};
+  const Case cases[] = {
+      {"", 0}, {"a", 97}, {"abc", 96354}, {"\xe9", -23}, {"hello world", 1794106052}, {"PROFILE_URI_0", -975396921}};
   for (const Case& c : cases) EXPECT_EQ(ext.getHashCode(c.text), c.hash) << c.text;
   EXPECT_EQ(ext.getFileName("YOQ"), "veskReq");
   EXPECT_EQ(ext.getFileName(""), "vesk0");

@@ -1,5 +1,3 @@
-#include "cmn/HttpURLConnection.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "cmn/HttpURLConnection.h"
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "common/HttpPeer.h"

@@ -1,5 +1,3 @@
-#include "cmn/Sha512.h"
-
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -8,6 +6,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "cmn/Sha512.h"
 
 namespace {
 

@@ -134,7 +134,8 @@ Bytes expectedKey(const std::vector<std::string>& texts) {
       "be0aa061be614019d589fa3e7c7b4321675587ac621718a21d9bb78ae383a085"
       "a5790fd4c185ba521ee06d83c095b331d6657f0ea086fac4152f7cd2942634ca";
 #endif
-  for (int i = 0; i < 64; ++i) message.push_back(static_cast<unsigned char>(std::stoi(std::string(constant + 2 * i, 2), nullptr, 16)));
+  for (int i = 0; i < 64; ++i)
+    message.push_back(static_cast<unsigned char>(std::stoi(std::string(constant + 2 * i, 2), nullptr, 16)));
   Bytes key(64);
   Sha512().getDigest(message.data(), static_cast<int>(message.size()), key.data(), 64);
   return key;
@@ -183,8 +184,9 @@ TEST(ValidationKey, HashesTheFieldsInTheirFixedOrderThenExtraThenTheConstant) {
   id.customerNumber = {"C1", "C2"};
   id.level = f.text("not hashed");
   id.reference = f.text("not hashed either");
-  const std::vector<std::string> order = {"3",     "Prod",   "1.2",    "Linux",     "pv5",     "SN6",   "comp-7", "sys-8",
-                                          "host-9", "10.0.0.10", "lpar-11", "name-12", "id-13", "C1",     "DE",    "2024-01-01T00:00:00.000Z"};
+  const std::vector<std::string> order = {
+      "3",      "Prod",      "1.2",     "Linux",   "pv5",   "SN6", "comp-7", "sys-8",
+      "host-9", "10.0.0.10", "lpar-11", "name-12", "id-13", "C1",  "DE",     "2024-01-01T00:00:00.000Z"};
   EXPECT_EQ(keyOf(&id, "2024-01-01T00:00:00.000Z"), expectedKey(order));
 }
 
@@ -326,16 +328,21 @@ TEST(SoapReaders, StateTexts) {
     std::string expected;
   };
   const Case cases[] = {
-      {veskl::getStringFromProtocolUpdateOrder__UpdateOrderState(static_cast<protocolUpdateOrder__UpdateOrderState>(0)), "open"},
+      {veskl::getStringFromProtocolUpdateOrder__UpdateOrderState(static_cast<protocolUpdateOrder__UpdateOrderState>(0)),
+       "open"},
       {veskl::getStringFromProtocolUpdateOrder__UpdateOrderState(static_cast<protocolUpdateOrder__UpdateOrderState>(8)),
        "preprocessed_identified_partial"},
-      {veskl::getStringFromProtocolUpdateOrder__UpdateOrderState(static_cast<protocolUpdateOrder__UpdateOrderState>(14)),
+      {veskl::getStringFromProtocolUpdateOrder__UpdateOrderState(
+           static_cast<protocolUpdateOrder__UpdateOrderState>(14)),
        "complete_shipped_partial"},
-      {veskl::getStringFromProtocolUpdateOrder__UpdateOrderState(static_cast<protocolUpdateOrder__UpdateOrderState>(15)),
+      {veskl::getStringFromProtocolUpdateOrder__UpdateOrderState(
+           static_cast<protocolUpdateOrder__UpdateOrderState>(15)),
        "UnknownState"},
       {veskl::getStringFromProtocolProfile__ProfileState(static_cast<protocolProfile__ProfileState>(4)), "closed"},
-      {veskl::getStringFromProtocolProfile__ProfileState(static_cast<protocolProfile__ProfileState>(2)), "inactive_suspended"},
-      {veskl::getStringFromProtocolProfile__ProfileState(static_cast<protocolProfile__ProfileState>(7)), "UnknownState"},
+      {veskl::getStringFromProtocolProfile__ProfileState(static_cast<protocolProfile__ProfileState>(2)),
+       "inactive_suspended"},
+      {veskl::getStringFromProtocolProfile__ProfileState(static_cast<protocolProfile__ProfileState>(7)),
+       "UnknownState"},
       {veskl::getStringFromProtocol__AttachmentState(static_cast<protocol__AttachmentState>(2)), "error"},
       {veskl::getStringFromProtocol__AttachmentState(static_cast<protocol__AttachmentState>(3)), "UnknownState"},
   };

@@ -21,9 +21,9 @@ using veskl::Properties;
 using veskl::SystemContext;
 using veskl::XLinuxSystemContext;
 using vesktest::FakeProgram;
-using vesktest::RootDataDir;
 using vesktest::outcome;
 using vesktest::programAt;
+using vesktest::RootDataDir;
 
 const std::string RUN_ERROR = "vesk:[INFO] msg:Retrieve system info error!";
 

@@ -69,8 +69,7 @@ TEST(PLinuxContext, SystemIdGivesTheSerialNumber) {
     EXPECT_EQ(outcome([&] { return tree.context().getSerialNumber(); }), c.serial) << c.content;
   }
   InfoTree noSystemId(PARTITION, nullptr, MODEL);
-  EXPECT_EQ(outcome([&] { return noSystemId.context().getSerialNumber(); }),
-            "Cannot retrieve value for SerialNumber.");
+  EXPECT_EQ(outcome([&] { return noSystemId.context().getSerialNumber(); }), "Cannot retrieve value for SerialNumber.");
 }
 
 TEST(PLinuxContext, ModelGivesTypeAndModel) {
@@ -82,11 +81,8 @@ TEST(PLinuxContext, ModelGivesTypeAndModel) {
   const std::string noType = "Cannot retrieve value for MachineType.";
   const std::string noModel = "Cannot retrieve value for ModelNumber.";
   const Case cases[] = {
-      {"XYZ,1234-ABC" + NUL, "1234", "ABC"},
-      {"XYZ,12345GHJ", "1234", "5GHJ"},
-      {"ABCD", noType, noModel},
-      {"9009-42A", "9009", "42A"},
-      {"XYZ,-ABC", noType, "ABC"},
+      {"XYZ,1234-ABC" + NUL, "1234", "ABC"}, {"XYZ,12345GHJ", "1234", "5GHJ"}, {"ABCD", noType, noModel},
+      {"9009-42A", "9009", "42A"},           {"XYZ,-ABC", noType, "ABC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);

@@ -64,7 +64,8 @@ TEST(SystemContextDefaults, OperatingSystemAndValueFailures) {
   EXPECT_EQ(context.getOperatingSystemType(), "XLINUX");
   EXPECT_EQ(veskl::SystemContext::getOperatingSystem(), "XLINUX");
   EXPECT_EQ(outcome([&] { return context.getOperatingSystemVersion(); }), "Cannot retrieve value for Version.");
-  EXPECT_EQ(outcome([&] { return std::to_string(context.getSystemArchitecture()); }), "Cannot retrieve value for SystemArchitecture.");
+  EXPECT_EQ(outcome([&] { return std::to_string(context.getSystemArchitecture()); }),
+            "Cannot retrieve value for SystemArchitecture.");
   EXPECT_SYSTEM_CONTEXT_FAILURE(context.getSystemArchitecture(), "SystemContext.ValueNotFound", testing::_);
   EXPECT_FALSE(context.getSystemName().empty());
   EXPECT_FALSE(context.getIpAddress().empty());
@@ -75,7 +76,7 @@ TEST(SystemContextRules, ArchitectureCodes) {
     const char* machine;
     int code;  // -1: fails
   };
-  const Case cases[] = {{"x86_64", 0}, {"i686", 0}, {"i386", 0},   {"ppc64le", 1}, {"ppc64", 1},
+  const Case cases[] = {{"x86_64", 0}, {"i686", 0},  {"i386", 0},     {"ppc64le", 1}, {"ppc64", 1},
                         {"POWER9", 1}, {"s390x", 2}, {"aarch64", -1}, {"", -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
@@ -93,11 +94,12 @@ TEST(PropertyContext, VersionRule) {
     const char* release;
     const char* version;
   };
-  const Case cases[] = {{"2.6.32-71.el6.x86_64", "2.6.32"}, {"3.10.0-1160.el7", "3.10.0"}, {"5.4", "5.4.0"},
-                        {"2.6.32", "2.6.32"},             {"4.18-305.el8", "4.18-305"}, {"4.18-305", "4.18-305"}, {"5-1", "5-1.0"},
-                        {"6", "6"}};
+  const Case cases[] = {
+      {"2.6.32-71.el6.x86_64", "2.6.32"}, {"3.10.0-1160.el7", "3.10.0"}, {"5.4", "5.4.0"}, {"2.6.32", "2.6.32"},
+      {"4.18-305.el8", "4.18-305"},       {"4.18-305", "4.18-305"},      {"5-1", "5-1.0"}, {"6", "6"}};
   for (const Case& c : cases)
-    EXPECT_EQ(PropsContext(PropsContext::Values{{"OperatingSystemVersion", c.release}}).getOperatingSystemVersion(), c.version)
+    EXPECT_EQ(PropsContext(PropsContext::Values{{"OperatingSystemVersion", c.release}}).getOperatingSystemVersion(),
+              c.version)
         << c.release;
 }
 
@@ -130,7 +132,8 @@ TEST(PropertyContext, MissingOrEmptyValuesFailWithTheirKey) {
   EXPECT_EQ(outcome([&] { return context.getManufacturer(); }), "Cannot retrieve value for SystemManufacturer.");
   EXPECT_EQ(outcome([&] { return context.getSerialNumber(); }), "Cannot retrieve value for SystemSerialNumber.");
   EXPECT_EQ(outcome([&] { return context.getSystemUUID(); }), "Cannot retrieve value for SystemUUID.");
-  EXPECT_EQ(outcome([&] { return context.getOperatingSystemType(); }), "Cannot retrieve value for OperatingSystemType.");
+  EXPECT_EQ(outcome([&] { return context.getOperatingSystemType(); }),
+            "Cannot retrieve value for OperatingSystemType.");
   EXPECT_EQ(outcome([&] { return context.getOperatingSystemVersion(); }),
             "Cannot retrieve value for OperatingSystemVersion.");
   EXPECT_EQ(context.getSystemProduct(), "");
@@ -141,14 +144,15 @@ TEST(PropertyContext, MissingOrEmptyValuesFailWithTheirKey) {
 
 TEST(PropertyContext, ValuesAsGiven) {
   PropsContext context(PropsContext::Values{{"SystemUUID", "Ab-CD-9F"},
-                        {"SystemManufacturer", "Dravik Corp"},
-                        {"SystemSerialNumber", "SN 42"},
-                        {"OperatingSystemType", "Linux"}});
+                                            {"SystemManufacturer", "Dravik Corp"},
+                                            {"SystemSerialNumber", "SN 42"},
+                                            {"OperatingSystemType", "Linux"}});
   EXPECT_EQ(context.getSystemUUID(), "ab-cd-9f");
   EXPECT_EQ(context.getManufacturer(), "Dravik Corp");
   EXPECT_EQ(context.getSerialNumber(), "SN 42");
   EXPECT_EQ(context.getOperatingSystemType(), "Linux");
-  EXPECT_EQ(outcome([&] { return context.getPartitionId(); }), "Method getPartitionId not supported by class SystemContext.");
+  EXPECT_EQ(outcome([&] { return context.getPartitionId(); }),
+            "Method getPartitionId not supported by class SystemContext.");
 }
 
 TEST(PropertyContext, EndsWith) {

@@ -88,7 +88,8 @@ TEST(FileReplacement, BackupIsALinkToThePreviousContent) {
   replacement.write("next");
   ASSERT_EQ(replacement.finish(), 0);
   ASSERT_TRUE(replacement.keepBackup(dir.file("target.bak")));
-  struct stat target {}, backup {};
+  struct stat target {
+  }, backup{};
   ASSERT_EQ(stat(dir.file("target").c_str(), &target), 0);
   ASSERT_EQ(stat(dir.file("target.bak").c_str(), &backup), 0);
   EXPECT_EQ(target.st_ino, backup.st_ino);

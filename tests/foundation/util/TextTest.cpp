@@ -3,8 +3,8 @@
 
 #include "cmn/TextUtil.h"
 #include "cmn/VeskUtil.h"
-#include "gtest/gtest.h"
 #include "foundation/util/ScopedEnv.h"
+#include "gtest/gtest.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST(PrefixAndSuffix, WholeBytesAtEitherEnd) {
   struct Case {
     std::string text, part;
     bool starts, ends;
-  } cases[] = {{"/var/data", "data", false, true}, {"data", "data", true, true}, {"abc", "", true, true},
+  } cases[] = {{"/var/data", "data", false, true}, {"data", "data", true, true},   {"abc", "", true, true},
                {"ta", "data", false, false},       {"Data", "data", false, false}, {"", "x", false, false},
                {"data/", "data", true, false}};
   for (const Case& c : cases) {
@@ -64,10 +64,16 @@ TEST(StringEqualsIgnoreCase, ComparesLengthThenCase) {
     std::string a, b;
     bool equal;
   } cases[] = {
-      {"", "", true}, {"", "a", false}, {"a", "", false}, {"Abc", "aBC", true}, {"abc", "abcd", false},
-      {"https", "HTTPS", true}, {"abc", "abd", false},
+      {"", "", true},
+      {"", "a", false},
+      {"a", "", false},
+      {"Abc", "aBC", true},
+      {"abc", "abcd", false},
+      {"https", "HTTPS", true},
+      {"abc", "abd", false},
       // strcasecmp stops at a NUL; the length test keeps these apart.
-      {std::string("ab\0x", 4), std::string("ab\0y", 4), true}, {std::string("ab\0", 3), "ab", false},
+      {std::string("ab\0x", 4), std::string("ab\0y", 4), true},
+      {std::string("ab\0", 3), "ab", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.equal, veskl::stringEqualsIgnoreCase(c.a, c.b)) << c.a << "/" << c.b;
 }
@@ -77,8 +83,14 @@ TEST(Ato64, ReadsLikeStrtoll) {
     std::string in;
     int64_t out;
   } cases[] = {
-      {"  -42abc", -42}, {"+7", 7}, {"abc", 0}, {"", 0}, {"9223372036854775807", INT64_MAX},
-      {"99999999999999999999", INT64_MAX}, {"-99999999999999999999", INT64_MIN}, {"4294967296", 4294967296LL},
+      {"  -42abc", -42},
+      {"+7", 7},
+      {"abc", 0},
+      {"", 0},
+      {"9223372036854775807", INT64_MAX},
+      {"99999999999999999999", INT64_MAX},
+      {"-99999999999999999999", INT64_MIN},
+      {"4294967296", 4294967296LL},
   };
   for (const Case& c : cases) EXPECT_EQ(c.out, veskl::ato64(c.in)) << c.in;
 }
@@ -88,8 +100,9 @@ TEST(CountryCode, TakesTheTwoLettersAfterTheUnderscore) {
     const char* value;  // nullptr: unset
     const char* code;
   } cases[] = {
-      {"en_US.UTF-8", "US"}, {"de_AT.utf8", "AT"}, {"en_GB.UTF-8", "GB"}, {"POSIX", "US"}, {"de_DE", "US"},
-      {"x_Y.z", "US"}, {"x_YZ.z", "YZ"}, {"fr_CA@euro.x", "CA"}, {".x_AB", "US"}, {"", "US"}, {nullptr, "US"},
+      {"en_US.UTF-8", "US"}, {"de_AT.utf8", "AT"}, {"en_GB.UTF-8", "GB"}, {"POSIX", "US"},
+      {"de_DE", "US"},       {"x_Y.z", "US"},      {"x_YZ.z", "YZ"},      {"fr_CA@euro.x", "CA"},
+      {".x_AB", "US"},       {"", "US"},           {nullptr, "US"},
   };
   for (const Case& c : cases) {
     const ScopedEnv env("LC_CTYPE", c.value);
@@ -110,8 +123,9 @@ TEST(WideText, ConvertsBothWays) {
 }
 
 TEST(WideText, InvalidInputGivesEmptyText) {
-  for (const std::string& bad : {std::string("ab\xFF" "cd"), std::string("ab\xC3"), std::string("\xED\xA0\x80"),
-                                 std::string("\xC0\xAF")}) {
+  for (const std::string& bad : {std::string("ab\xFF"
+                                             "cd"),
+                                 std::string("ab\xC3"), std::string("\xED\xA0\x80"), std::string("\xC0\xAF")}) {
     EXPECT_EQ(L"", veskl::UTF8ToWString(bad));
   }
   EXPECT_EQ("", veskl::WStringToUTF8(std::wstring(L"a") + static_cast<wchar_t>(0xD800)));
@@ -141,8 +155,7 @@ TEST(IsIpMatchGateway, MatchesTheNetworkOfTheMask) {
       {"2001:db8:1::5", "2001:db8:1::9", "::", true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.match, veskl::IsIpMatchGateway(c.ip, c.gateway, c.mask)) << c.ip << " " << c.gateway << " "
-                                                                          << c.mask;
+    EXPECT_EQ(c.match, veskl::IsIpMatchGateway(c.ip, c.gateway, c.mask)) << c.ip << " " << c.gateway << " " << c.mask;
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 // Time texts, ISO-8601 durations and the local time-zone offset.
 #include <ctime>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
-#include <string>
 
 #include "cmn/VeskUtil.h"
 #include "common/LogCapture.h"
 #include "common/VeskFailure.h"
-#include "gtest/gtest.h"
 #include "foundation/util/ScopedEnv.h"
+#include "gtest/gtest.h"
 
 namespace {
 
@@ -42,10 +42,9 @@ TEST(Duration2Long, ReadsValidDurations) {
 
 TEST(Duration2Long, RejectsMalformedDurations) {
   vesktest::LogCapture log(1);
-  const std::string bad[] = {"",       "1D",      "--P1D",       "P1W",         "P1.5D", "P01D",
-                             "P-1D",   "P+1D",    "PT1M1H",      "P1DT1HT",     "PD",    "P1D1Y",
-                             "xP1D",   "P 1D",    "PT2147483648S", "P99999999999D", "PT1H ", "-P1",
-                             "P1S",    "PT1D"};
+  const std::string bad[] = {"",       "1D",      "--P1D", "P1W",   "P1.5D", "P01D", "P-1D",          "P+1D",
+                             "PT1M1H", "P1DT1HT", "PD",    "P1D1Y", "xP1D",  "P 1D", "PT2147483648S", "P99999999999D",
+                             "PT1H ",  "-P1",     "P1S",   "PT1D"};
   for (const std::string& text : bad) {
     std::string copy = text;
     EXPECT_VESK_FAILURE(veskl::Duration2Long(&copy), veskl::VeskMessage::GenParameterError,
@@ -107,8 +106,8 @@ TEST_F(TimeZone, TimeTextsAreUtcInEveryZone) {
     // July: a zone with summer time must not shift it.
     EXPECT_EQ(1341385567, veskl::ConvertStringtoTime("2012-07-04T07:06:07.000Z")) << zone;
   }
-  EXPECT_EQ("2013-01-01T00:00:00.000Z", veskl::convertTimetoString(veskl::ConvertStringtoTime(
-                                            "2012-13-01T00:00:00.000Z")));
+  EXPECT_EQ("2013-01-01T00:00:00.000Z",
+            veskl::convertTimetoString(veskl::ConvertStringtoTime("2012-13-01T00:00:00.000Z")));
   EXPECT_EQ("1969-12-31T23:59:59.000Z", veskl::convertTimetoString(-1));
 }
 

@@ -27,8 +27,8 @@ TEST(ConnectionInfoEntry, UrlForATransport) {
       {entry("dest", "10.0.0.1", 0, ""), "ZUP", "http://dest/", "dest", "dest", -1, 80},
       {entry("dest", "", 0, "/a"), "Tcp", "http://dest/a", "dest", "dest", -1, 80},
       {entry("dest", "", 0, ""), "ftp", "ftp://dest/", "dest", "dest", -1, 21},
-      {entry("", "2001:db8::5", 8443, "/svc"), "http", "http://[2001:db8::5]:8443/svc", "[2001:db8::5]",
-       "2001:db8::5", 8443, 8443},
+      {entry("", "2001:db8::5", 8443, "/svc"), "http", "http://[2001:db8::5]:8443/svc", "[2001:db8::5]", "2001:db8::5",
+       8443, 8443},
       {entry("", "", 0, ""), "http", "http:///", "", "", -1, 80},
       {entry("h", "", 0, "/p?q"), "http", "http://h/p?q", "h", "h", -1, 80},
   };
@@ -84,7 +84,9 @@ TEST(ConnectionInfoEntry, EqualityComparesEveryField) {
       [](veskl::ConnectionInfoEntry& e) { e.setXHostName("H"); },
       [](veskl::ConnectionInfoEntry& e) { e.setXIPAddress("10.0.0.2"); },
       [](veskl::ConnectionInfoEntry& e) { e.setXPort(444); },
-      [](veskl::ConnectionInfoEntry& e) { e.setXSupportedTransports({"https", "http"}); },
+      [](veskl::ConnectionInfoEntry& e) {
+        e.setXSupportedTransports({"https", "http"});
+      },
       [](veskl::ConnectionInfoEntry& e) { e.setXSupportedTransports({"http"}); },
       [](veskl::ConnectionInfoEntry& e) { e.setXURI("/v"); },
   };

@@ -43,12 +43,9 @@ TEST(ConnectivityMessages, IdsWithoutASentenceReadAsTheirName) {
     int id;
     const char* text;
   } cases[] = {
-      {8203, "Cmn.ConfigInterfaceError"},
-      {8311, "Conn.ServiceProviderConfigTemporaryError"},
-      {8335, "Conn.ConnKeyStoreError"},
-      {8337, "MessageID = 8337"},
-      {8338, "MessageID = 8338"},
-      {0, "MessageID = 0"},
+      {8203, "Cmn.ConfigInterfaceError"}, {8311, "Conn.ServiceProviderConfigTemporaryError"},
+      {8335, "Conn.ConnKeyStoreError"},   {8337, "MessageID = 8337"},
+      {8338, "MessageID = 8338"},         {0, "MessageID = 0"},
       {8000, "Gen.ParameterError"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, Messages::getString(c.id)) << c.id;

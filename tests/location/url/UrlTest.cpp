@@ -62,11 +62,24 @@ TEST(Url, ParsesAcceptedForms) {
 
 TEST(Url, RejectsOtherForms) {
   const std::string bad[] = {
-      "   ",           "http:/host",        "host/path",        "/a:b",          "mailto:someone",
-      ":x//y",         "http://[fe80::1/x", "http://::1/x",     "http://host:0/", "http://host:/",
-      "http://host:-80/", "http://host:abc/", "http://user:pw@h/", "http:",
+      "   ",
+      "http:/host",
+      "host/path",
+      "/a:b",
+      "mailto:someone",
+      ":x//y",
+      "http://[fe80::1/x",
+      "http://::1/x",
+      "http://host:0/",
+      "http://host:/",
+      "http://host:-80/",
+      "http://host:abc/",
+      "http://user:pw@h/",
+      "http:",
       // Ports beyond 65535 would be truncated to another port later.
-      "http://host:65536/", "http://host:99999/", "http://host:4294967376/",
+      "http://host:65536/",
+      "http://host:99999/",
+      "http://host:4294967376/",
   };
   vesktest::LogCapture log(1);
   for (const std::string& text : bad) {

@@ -77,7 +77,9 @@ class UploadTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << content;
   }
 
-  void base(const std::string& text) const { root.writeBase("CONNECTIVITY_CONFIG_DIR = " + root.connectivityDir() + "\n" + text); }
+  void base(const std::string& text) const {
+    root.writeBase("CONNECTIVITY_CONFIG_DIR = " + root.connectivityDir() + "\n" + text);
+  }
 
   // Posts the data port over a path opened now; the failure or none.
   std::optional<VeskMessage> run(const vesktest::DataPortPtr& port, HTTPClientUpload** keep = nullptr) {
@@ -89,8 +91,9 @@ class UploadTest : public ::testing::Test {
 
   // One detail: the exchange under test on /first, then a completing one on /second.
   vesktest::DataPortPtr twoExchanges(const std::string& host, const Expected& expected) {
-    return vesktest::dataPort({{vesktest::post(host, "/first", expected, {vesktest::filePart("file", "a.bin")}),
-                                vesktest::post(host, "/second", {{200, 1, 1}}, {vesktest::filePart("file", "a.bin")})}});
+    return vesktest::dataPort(
+        {{vesktest::post(host, "/first", expected, {vesktest::filePart("file", "a.bin")}),
+          vesktest::post(host, "/second", {{200, 1, 1}}, {vesktest::filePart("file", "a.bin")})}});
   }
 
   vesktest::TestCertificates certs;
@@ -135,10 +138,10 @@ TEST_F(UploadTest, FactoryRefusesBadRequestsInOrder) {
 TEST_F(UploadTest, ReceiverSeesTheFormPartsTheFileAndTheEncodedFields) {
   vesktest::HttpPeer server;
   server.route("/upload", answer(200));
-  const vesktest::DataPortPtr port = vesktest::dataPort(
-      {{vesktest::post(server.url(""), "/upload", {{200, 1, 1}},
-                       {vesktest::filePart("upfile", "announced.dat"),
-                        vesktest::encodedPart("fields", "application/x-www-form-urlencoded", {{"a", "1"}, {"b", "2"}})})}});
+  const vesktest::DataPortPtr port = vesktest::dataPort({{vesktest::post(
+      server.url(""), "/upload", {{200, 1, 1}},
+      {vesktest::filePart("upfile", "announced.dat"),
+       vesktest::encodedPart("fields", "application/x-www-form-urlencoded", {{"a", "1"}, {"b", "2"}})})}});
   ASSERT_FALSE(run(port));
   const auto seen = server.requests();
   ASSERT_EQ(seen.size(), 1u);
@@ -159,12 +162,12 @@ TEST_F(UploadTest, ReceiverSeesTheFormPartsTheFileAndTheEncodedFields) {
 TEST_F(UploadTest, PlainFormAndSecondExchangeCarryOnlyTheirOwnParts) {
   vesktest::HttpPeer server;
   server.route("*", answer(200));
-  const vesktest::DataPortPtr port = vesktest::dataPort(
-      {{vesktest::post(server.url(""), "/one", {}, {vesktest::filePart("upfile", "x.dat")}),
-        vesktest::post(server.url(""), "/two", {{200, 1, 1}},
-                       {vesktest::encodedPart("ignored", "text/plain", {{"k", "v w"}, {"n", "m"}}),
-                        vesktest::filePart("never", "y.dat")},
-                       "text/html")}});
+  const vesktest::DataPortPtr port =
+      vesktest::dataPort({{vesktest::post(server.url(""), "/one", {}, {vesktest::filePart("upfile", "x.dat")}),
+                           vesktest::post(server.url(""), "/two", {{200, 1, 1}},
+                                          {vesktest::encodedPart("ignored", "text/plain", {{"k", "v w"}, {"n", "m"}}),
+                                           vesktest::filePart("never", "y.dat")},
+                                          "text/html")}});
   ASSERT_FALSE(run(port));
   const auto seen = server.requests();
   ASSERT_EQ(seen.size(), 2u);
@@ -180,8 +183,8 @@ struct DirectiveCase {
   std::vector<PeerResponse> answers;  // of /first
   int firstRequests;
   int movedRequests;
-  bool completed;         // the second exchange is skipped
-  int failureId;          // 0: none
+  bool completed;  // the second exchange is skipped
+  int failureId;   // 0: none
   std::string failureText;
 };
 
@@ -300,8 +303,10 @@ TEST_F(UploadTest, ThroughTheProxyWithTheStoredPasswordNeverTraced) {
     root.writeConnect(
         "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\nMAX_CONNECTIVITY_CFG_LIST_SIZE = 1\n"
         "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = 127.0.0.1\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " +
-        std::to_string(proxy.port()) + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1 = alice\n"
-        "CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1 = " + handle + "\n");
+        std::to_string(proxy.port()) +
+        "\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1 = alice\n"
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1 = " +
+        handle + "\n");
     root.settleProvider();
   };
   useProxy(HANDLE);
@@ -363,13 +368,14 @@ TEST_F(UploadTest, DescriptionFaultsFailWithTheirTypeNumbers) {
   vesktest::HttpPeer server;
   server.route("*", answer(200));
   vesktest::LogCapture log;
-  auto port = vesktest::dataPort({{vesktest::post(server.url(""), "/first", {{200, 1, 1}}, {vesktest::filePart("f", "a")})}});
+  auto port =
+      vesktest::dataPort({{vesktest::post(server.url(""), "/first", {{200, 1, 1}}, {vesktest::filePart("f", "a")})}});
   port->transportDetails.push_back(new protocol__TransportDetail());
   const auto wrongDetail = run(port);
   ASSERT_TRUE(wrongDetail);
   EXPECT_EQ(wrongDetail->getIdAsInt(), VeskMessage::CmnServiceProviderError);
-  EXPECT_TRUE(anyLineHas(log, "Service provider did not return exchange detail: " +
-                                  std::to_string(SOAP_TYPE_protocol__TransportDetail)));
+  EXPECT_TRUE(anyLineHas(
+      log, "Service provider did not return exchange detail: " + std::to_string(SOAP_TYPE_protocol__TransportDetail)));
   EXPECT_EQ(count(server.requests(), "/first"), 1) << "the first detail was posted";
 
   auto getExchange = vesktest::dataPort({{new protocolHTTP__HttpGet()}});

@@ -60,7 +60,8 @@ inline protocolHTTP__HttpPost* post(const std::string& host, const std::string& 
       record->code = new int(code);
       record->interpretation = new protocolHTTP__StatusCodeInterpretation(
           static_cast<protocolHTTP__StatusCodeInterpretation>(interpretation));
-      record->directive = new protocolHTTP__StatusCodeDirective(static_cast<protocolHTTP__StatusCodeDirective>(directive));
+      record->directive =
+          new protocolHTTP__StatusCodeDirective(static_cast<protocolHTTP__StatusCodeDirective>(directive));
       exchange->response->statusCodes.push_back(record);
     }
   }

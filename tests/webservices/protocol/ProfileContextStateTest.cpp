@@ -35,8 +35,10 @@ TEST(ProfileContextState, UnknownTextFailsWithItsText) {
       EXPECT_EQ(veskl::VeskMessage::GenParameterError, e.getVeskMessage().getIdAsInt());
       EXPECT_EQ("value is " + text, e.getVeskMessage().getText());
     }
-    EXPECT_EQ(std::vector<std::string>{"vesk:[SEVERE] msg:Unrecognized state value. exception:Gen.ParameterError: value is " + text},
-              log.texts());
+    EXPECT_EQ(
+        std::vector<std::string>{"vesk:[SEVERE] msg:Unrecognized state value. exception:Gen.ParameterError: value is " +
+                                 text},
+        log.texts());
   }
 }
 

@@ -80,8 +80,8 @@ struct CheckLayout {
       const auto& value = object.*member;
       const std::size_t align = alignof(std::remove_reference_t<decltype(value)>);
       const std::size_t expected = (end + align - 1) / align * align;
-      const std::size_t offset = static_cast<std::size_t>(reinterpret_cast<const char*>(&value) -
-                                                          reinterpret_cast<const char*>(&object));
+      const std::size_t offset =
+          static_cast<std::size_t>(reinterpret_cast<const char*>(&value) - reinterpret_cast<const char*>(&object));
       EXPECT_EQ(expected, offset) << typeid(C).name() << ": a member between " << previous << " and " << name;
       end = offset + sizeof(value);
       previous = name;
@@ -201,7 +201,8 @@ TEST(ProtocolCopy, UnknownRuntimeClassGivesNullInPlace) {
 
   protocolUpdateOrderFilter__And tree;
   tree.operand = {new Stranger<protocolUpdateOrderFilter__FilterNode>(), new protocolUpdateOrderFilter__Not()};
-  const Owned<protocolUpdateOrderFilter__FilterNode> treeCopy(veskCreate(static_cast<const protocolUpdateOrderFilter__FilterNode*>(&tree)));
+  const Owned<protocolUpdateOrderFilter__FilterNode> treeCopy(
+      veskCreate(static_cast<const protocolUpdateOrderFilter__FilterNode*>(&tree)));
   const auto& andCopy = static_cast<const protocolUpdateOrderFilter__And&>(*treeCopy);
   ASSERT_EQ(2u, andCopy.operand.size());
   EXPECT_EQ(nullptr, andCopy.operand[0]);
@@ -261,7 +262,8 @@ TEST(ProtocolCopy, IdentityAlwaysNamesItsSubmitter) {
   for (const Case& c : {Case{nullptr, "Submitter"}, Case{"", "Submitter"}, Case{"abc", "abc"}}) {
     for (bool recognized : {false, true}) {
       SCOPED_TRACE(std::string(c.submitter != nullptr ? c.submitter : "(absent)") + (recognized ? " recognized" : ""));
-      std::unique_ptr<protocol__Identity> identity(recognized ? new protocol__RecognizedSubject() : new protocol__Identity());
+      std::unique_ptr<protocol__Identity> identity(recognized ? new protocol__RecognizedSubject()
+                                                              : new protocol__Identity());
       std::string submitter = c.submitter != nullptr ? c.submitter : "";
       identity->submitter = c.submitter != nullptr ? &submitter : nullptr;
       std::string empty;
@@ -343,9 +345,9 @@ TEST(ProtocolCompare, FilterNodes) {
     bool *valueA, *valueB;
     bool equal;
   };
-  for (const Case& c : {Case{0, 0, nullptr, nullptr, true}, Case{0, 0, &yes, nullptr, false},
-                        Case{0, 0, nullptr, &no, false}, Case{0, 0, &yes, &alsoYes, true},
-                        Case{0, 0, &yes, &no, false}, Case{1, 2, nullptr, nullptr, false}}) {
+  for (const Case& c :
+       {Case{0, 0, nullptr, nullptr, true}, Case{0, 0, &yes, nullptr, false}, Case{0, 0, nullptr, &no, false},
+        Case{0, 0, &yes, &alsoYes, true}, Case{0, 0, &yes, &no, false}, Case{1, 2, nullptr, nullptr, false}}) {
     Exclusion a, b;
     a.op = c.opA;
     b.op = c.opB;
