@@ -1,5 +1,7 @@
 #include "conn/LocationDefinition.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -284,9 +286,44 @@ void LocationDefinition::lazyParse(bool force) {
     Guard hold(&sLock_);
     const FileLockHold fileHold = exclusiveHold(lockFileName, METHOD);
     if (force) entries.clear();
+    parsedVersion = FileVersion();
     SpConfigParser::parse(this);
+    parsedVersion = versionOf(fileName);
   });
   VESK_EXIT(CLASSNAME, METHOD);
+}
+
+bool LocationDefinition::FileVersion::operator==(const FileVersion& other) const {
+  return device == other.device && inode == other.inode && size == other.size &&
+         modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
+}
+
+LocationDefinition::FileVersion LocationDefinition::versionOf(const std::string& path) {
+  FileVersion version;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return version;
+  version.device = status.st_dev;
+  version.inode = status.st_ino;
+  version.size = status.st_size;
+  version.modifiedSeconds = status.st_mtim.tv_sec;
+  version.modifiedNanoseconds = status.st_mtim.tv_nsec;
+  return version;
+}
+
+// Every replacement of a local copy renames a new file over it, so a new version always shows
+// as a new inode, and a change in place as a new time or size.
+void LocationDefinition::adoptParse(const LocationDefinition& other) {
+  if (this == &other || other.entries.empty() || other.parsedVersion.inode == 0) return;
+  if (fileName.empty() || fileName != other.fileName || fileProvider != other.fileProvider) return;
+  if (!(versionOf(fileName) == other.parsedVersion)) return;
+  entries = other.entries;
+  serviceProvider = other.serviceProvider;
+  XHttpSupported = other.XHttpSupported;
+  XHttpsSupported = other.XHttpsSupported;
+  XFtpSupported = other.XFtpSupported;
+  XUpdateInterval = other.XUpdateInterval;
+  configurationDate = other.configurationDate;
+  parsedVersion = other.parsedVersion;
 }
 
 std::string LocationDefinition::toString() const {

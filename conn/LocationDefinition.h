@@ -5,7 +5,10 @@
 // configuration file lock. An object has no lock of its own and is used by one thread at a time.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,9 @@ class VESK_EXPORT LocationDefinition {
   void init();
   // Parses the file unless entries are held and force is false.
   void lazyParse(bool force);
+  // Takes over what other has parsed when both read the same file and it has not changed since
+  // other parsed it, so that a new object for the same provider does not parse it again.
+  void adoptParse(const LocationDefinition& other);
   // Makes a local copy from the file named by fileName and puts it in place.
   void createLocationFile();
   // Replaces the local copy with the text; the current copy stays when that fails.
@@ -73,6 +79,17 @@ class VESK_EXPORT LocationDefinition {
   void createMissingLocalCopy(const std::string& directory);
   std::string companionName(const std::string& suffix) const;
 
+  // Which file, and which version of it, a path names; all zero when it cannot be examined.
+  struct FileVersion {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileVersion& other) const;
+  };
+  static FileVersion versionOf(const std::string& path);
+
   std::string serviceProvider;
   std::string connectivityDir;
   bool XHttpSupported = false;
@@ -85,6 +102,8 @@ class VESK_EXPORT LocationDefinition {
   std::vector<ConnectionInfoEntry> entries;
   // The name the object was built with; every file name comes from it, never from a parse.
   std::string fileProvider;
+  // The version of fileName that entries were parsed from; zero before a parse.
+  FileVersion parsedVersion;
 };
 
 }  // namespace veskl

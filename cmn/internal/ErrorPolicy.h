@@ -76,6 +76,17 @@ auto traceVeskFailuresAndRethrow(const TraceLevel& level, const std::string& cla
   }
 }
 
+// Runs body; a VeskException leaving it is written as one SEVERE line carrying it and passes
+// on, anything else becomes id with text through throwVeskException (one SEVERE line).
+template <typename Body>
+auto traceAndMapForeignExceptions(const std::string& className, const std::string& methodName, int id,
+                                  const std::string& text, Body&& body, const char* file = __builtin_FILE(),
+                                  int line = __builtin_LINE()) -> decltype(body()) {
+  return mapForeignExceptions(className, methodName, id, text, [&] {
+    return traceVeskFailuresAndRethrow(TraceLevel::SEVERE, className, methodName, std::string(), body, file, line);
+  });
+}
+
 // Runs body; a VeskException leaving it is written as one line of level with text, carrying
 // the exception, and goes no further. Other exceptions pass on. True when body completed.
 template <typename Body>

@@ -1,5 +1,7 @@
 #include "common/FakeExtension.h"
 
+#include <stdexcept>
+
 #include "cmn/DefaultRecursiveLock.h"
 #include "cmn/VeskException.h"
 
@@ -11,6 +13,7 @@ void FakeExtension::storeSecurely(std::string data, std::string id) {
 }
 
 std::string FakeExtension::retrieveSecurely(std::string id) {
+  if (retrieveThrows) throw std::runtime_error("secure store unavailable for " + id);
   std::lock_guard<std::mutex> hold(storeMutex_);
   auto found = store_.find(id);
   return found == store_.end() ? "" : found->second;

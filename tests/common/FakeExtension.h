@@ -25,6 +25,8 @@ class FakeExtension : public veskl::PlatformExtensionIfc {
 
   std::atomic<int> locksMade{0};
   std::atomic<LockMode> lockMode{LockMode::Make};
+  // retrieveSecurely throws a standard exception, as a broken store might.
+  std::atomic<bool> retrieveThrows{false};
   veskl::SystemIdentity identity{"", "", "", "", "", "", ""};
   veskl::SystemLocale locale;
 

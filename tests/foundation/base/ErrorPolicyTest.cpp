@@ -78,4 +78,21 @@ TEST(ErrorPolicy, TracedAndRethrownFailuresKeepTheirIdentity) {
   EXPECT_EQ(log.texts(), std::vector<std::string>{"vesk:[SEVERE] msg:passing exception:Cmn.ConfigFileLocked: own"});
 }
 
+TEST(ErrorPolicy, TracedOwnFailuresPassAndForeignOnesAreMapped) {
+  vesktest::LogCapture log(1);
+  EXPECT_VESK_FAILURE(
+      veskl::traceAndMapForeignExceptions(CLS, METHOD, VeskMessage::GenOperationFailed, "mapped", throwOwn),
+      VeskMessage::CmnConfigFileLocked, "own");
+  EXPECT_VESK_FAILURE(
+      veskl::traceAndMapForeignExceptions(CLS, METHOD, VeskMessage::GenOperationFailed, "mapped", throwForeign),
+      VeskMessage::GenOperationFailed, "mapped");
+  EXPECT_EQ(veskl::traceAndMapForeignExceptions(CLS, METHOD, VeskMessage::GenOperationFailed, "x", [] { return 7; }),
+            7);
+  const auto records = log.records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].text, "vesk:[SEVERE] exception:Cmn.ConfigFileLocked: own");
+  EXPECT_EQ(records[0].file, "tests/foundation/base/ErrorPolicyTest.cpp");
+  EXPECT_EQ(records[1].text, "vesk:[SEVERE] exception:Gen.OperationFailed: mapped");
+}
+
 }  // namespace

@@ -12,12 +12,12 @@
 #include "cmn/Guard.h"
 #include "cmn/VeskException.h"
 #include "common/FakeExtension.h"
+#include "common/LocationTestData.h"
 #include "common/LogCapture.h"
 #include "common/NamespaceRunner.h"
 #include "common/RootDataDir.h"
 #include "common/VeskFailure.h"
 #include "conn/LocationDefinition.h"
-#include "location/definition/LocationTestData.h"
 
 using veskl::LocationDefinition;
 using veskl::VeskException;

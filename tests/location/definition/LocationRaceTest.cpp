@@ -8,10 +8,10 @@
 
 #include "common/ChildProcess.h"
 #include "common/FakeExtension.h"
+#include "common/LocationTestData.h"
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
-#include "location/definition/LocationTestData.h"
 
 namespace {
 

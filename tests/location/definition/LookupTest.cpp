@@ -2,10 +2,10 @@
 
 #include "cmn/Config.h"
 #include "common/FreshProcess.h"
+#include "common/LocationTestData.h"
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "conn/LocationDefinition.h"
-#include "location/definition/LocationTestData.h"
 
 using veskl::ConnectionInfoEntry;
 using veskl::LocationDefinition;

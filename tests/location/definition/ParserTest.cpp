@@ -4,13 +4,13 @@
 #include <sstream>
 
 #include "cmn/VeskException.h"
+#include "common/LocationTestData.h"
 #include "common/LogCapture.h"
 #include "common/RootDataDir.h"
 #include "common/TempDir.h"
 #include "common/VeskFailure.h"
 #include "conn/LocationDefinition.h"
 #include "conn/SpConfigParser.h"
-#include "location/definition/LocationTestData.h"
 
 using veskl::SpConfigParser;
 using veskl::VeskException;

@@ -1,4 +1,4 @@
-// Builders of location definition texts for the location tests, and the golden files.
+// Builders of location definition texts for the tests, and the golden files of the location tests.
 #pragma once
 
 #include <string>
@@ -15,7 +15,9 @@ std::string entryXml(const std::string& country, const std::string& state, const
                      const std::string& host = "host.test", const std::string& port = "",
                      const std::vector<std::string>& transports = {}, const std::string& uri = "",
                      const std::string& ipAddress = "");
-// A provider file holding the entries in its connection-information block.
-std::string providerXml(const std::vector<std::string>& entries, const std::string& provider = "Dravik");
+// A provider file holding the entries in its connection-information block; httpsSupported
+// adds the provider's HTTPS flag.
+std::string providerXml(const std::vector<std::string>& entries, const std::string& provider = "Dravik",
+                        bool httpsSupported = false);
 
 }  // namespace vesktest

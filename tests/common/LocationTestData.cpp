@@ -1,4 +1,4 @@
-#include "location/definition/LocationTestData.h"
+#include "common/LocationTestData.h"
 
 namespace vesktest {
 
@@ -21,10 +21,10 @@ std::string entryXml(const std::string& country, const std::string& state, const
   return text + "</Service-Provider-Connection-Information-Entry>";
 }
 
-std::string providerXml(const std::vector<std::string>& entries, const std::string& provider) {
-  std::string text = "<Service-Provider>" + provider +
-                     "</Service-Provider>\n<Service-Provider-Connection-Information>\n"
-                     "<Configuration-Date>2024-05-01</Configuration-Date>\n";
+std::string providerXml(const std::vector<std::string>& entries, const std::string& provider, bool httpsSupported) {
+  std::string text = "<Service-Provider>" + provider + "</Service-Provider>\n";
+  if (httpsSupported) text += "<HTTPS-Supported>true</HTTPS-Supported>\n";
+  text += "<Service-Provider-Connection-Information>\n<Configuration-Date>2024-05-01</Configuration-Date>\n";
   for (const std::string& entry : entries) text += entry + "\n";
   return text + "</Service-Provider-Connection-Information>\n";
 }
