@@ -32,12 +32,13 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void provide(const vesktest::RootDataDir& root, int port, int timeout, int retries) {
-  root.writeBase("CONNECTIVITY_CONFIG_DIR = " + root.connectivityDir() + "\nREQUEST_TIMEOUT = " +
-                 std::to_string(timeout) + "\nRETRY_COUNT = " + std::to_string(retries) + "\nRETRY_WAIT_INTERVAL = 0\n");
+  root.writeBase("CONNECTIVITY_CONFIG_DIR = " + root.connectivityDir() +
+                 "\nREQUEST_TIMEOUT = " + std::to_string(timeout) + "\nRETRY_COUNT = " + std::to_string(retries) +
+                 "\nRETRY_WAIT_INTERVAL = 0\n");
   root.write("conn/serviceProviderDravikLocationDefinition.xml",
-             vesktest::providerXml({vesktest::entryXml("US", "", "Profile", "127.0.0.1", std::to_string(port),
-                                                       {"https"}, "/profile")},
-                                   "Dravik", true));
+             vesktest::providerXml(
+                 {vesktest::entryXml("US", "", "Profile", "127.0.0.1", std::to_string(port), {"https"}, "/profile")},
+                 "Dravik", true));
 }
 
 void loopCall(veskl::Service& service, veskl::ServiceDestination& destination) {
@@ -97,8 +98,8 @@ void compareCalls(int rounds, int calls) {
   veskl::veskDestroy(header);
   std::printf("profile get over TLS on loopback, %d rounds of %d calls each\n", rounds, calls);
   std::printf("  call loop: best %.1f us/call; bare proxy: best %.1f us/call\n", loopBest * 1e6, bareBest * 1e6);
-  std::printf("  ratio loop/bare: min %.3f, median %.3f (goal <= 1.2)\n", *std::min_element(ratios.begin(), ratios.end()),
-              median(ratios));
+  std::printf("  ratio loop/bare: min %.3f, median %.3f (goal <= 1.2)\n",
+              *std::min_element(ratios.begin(), ratios.end()), median(ratios));
 }
 
 // A call whose every place fails the same way, until the loop gives up.

@@ -3,8 +3,6 @@
 #include "cmn/Service.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "cmn/Config.h"
@@ -28,17 +26,11 @@ protocol__Credentials* firstCredentials(const protocol__Header* header) {
   return header->credentials.empty() ? nullptr : header->credentials.front();
 }
 
-// Leading base-10 digits with an optional sign; no digits give 0. Kept within int.
-int leadingNumber(const std::string& text) {
-  const long value = std::strtol(text.c_str(), nullptr, 10);
-  return static_cast<int>(std::max<long>(INT_MIN, std::min<long>(INT_MAX, value)));
-}
-
 // A base-file setting as a number; any failure is a SEVERE line without the exception, and 0.
 int readSetting(const std::string& key, const std::string& methodName, const std::string& failure) {
   try {
     const std::string value = Config(Config::BASE).getProperty(key);
-    return value.empty() ? 0 : leadingNumber(value);
+    return value.empty() ? 0 : atoiClamped(value);
   } catch (...) {
     VESK_TRACE(SEVERE, Service::CLASS, methodName, failure, nullptr);
     return 0;

@@ -74,8 +74,7 @@ class VESK_EXPORT Service {
   static std::vector<std::string> splitString(std::string separator, std::string text);
 
   // A new copy of the client's stored credentials, owned by the caller.
-  protocol__Credentials* retrieveCredentials(std::vector<protocol__Contact*> contacts,
-                                             ServiceDestination* destination);
+  protocol__Credentials* retrieveCredentials(std::vector<protocol__Contact*> contacts, ServiceDestination* destination);
 
   // The header: current credentials first, then copies of the extra ones, date, versions.
   protocol__Header* createHeader(std::vector<protocol__Contact*> contacts, ServiceDestination* destination,

@@ -3,8 +3,6 @@
 #include "cmn/ServiceDestination.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <sstream>
 
 #include "cmn/Config.h"
@@ -67,12 +65,6 @@ void moveFailedHostsLast(std::vector<URL>& list) {
   std::stable_partition(list.begin(), list.end(), [&](const URL& url) {
     return std::find(failed.begin(), failed.end(), url.getHostAddress()) == failed.end();
   });
-}
-
-// Leading base-10 digits with an optional sign, as atoi reads them, kept within int.
-int leadingNumber(const std::string& text) {
-  const long value = std::strtol(text.c_str(), nullptr, 10);
-  return static_cast<int>(std::max<long>(INT_MIN, std::min<long>(INT_MAX, value)));
 }
 
 }  // namespace
@@ -151,7 +143,8 @@ void ServiceDestination::createDestinationList() {
       LocationDefinition definition(serviceProviderName, true);
       std::vector<URL> seen;
       std::vector<URL> list;
-      for (const std::string& alias : aliasList) appendEntry(definition.getServiceDestination(alias), proxy, seen, list);
+      for (const std::string& alias : aliasList)
+        appendEntry(definition.getServiceDestination(alias), proxy, seen, list);
       moveFailedHostsLast(list);
       const int max = retrieveDestinationMaximum(static_cast<int>(list.size()));
       destinations.assign(list.begin(), list.begin() + std::max(0, max));
@@ -175,7 +168,7 @@ int ServiceDestination::retrieveDestinationMaximum(int count) {
   traceVeskFailures(TraceLevel::SEVERE, CLASS, METHOD, "Error retrieving destination maximum.", [&] {
     const std::string value = Config(Config::BASE).getProperty(Config::DESTINATION_MAXIMUM);
     if (value.empty()) return;
-    const int n = leadingNumber(value);
+    const int n = atoiClamped(value);
     if (n >= 1 && n < count) result = n;
   });
   return result;

@@ -47,8 +47,8 @@ void setFlag(std::vector<bool>& flags, uint64_t index) {
 bool ServiceDestination::carriesCredentialsSafely(const URL& url) {
   static const std::string METHOD = "carriesCredentialsSafely";
   if (stringEqualsIgnoreCase(url.getProtocol(), "https")) return true;
-  VESK_TRACE(WARNING, CLASS, METHOD, "Skipping destination without TLS, the call carries credentials: " + url.toString(),
-             nullptr);
+  VESK_TRACE(WARNING, CLASS, METHOD,
+             "Skipping destination without TLS, the call carries credentials: " + url.toString(), nullptr);
   return false;
 }
 
@@ -99,15 +99,14 @@ void ServiceDestination::prepareMidstreamWebServiceCall(soap* context, const SOA
   static const std::string METHOD = "prepareMidstreamWebServiceCall";
   VESK_ENTRY(CLASS, METHOD);
   Guard guard(&lock);
-  mapForeignExceptions(CLASS, METHOD, VeskMessage::GenOperationFailed, "Error preparing mid stream web service call:",
-                       [&] {
-                         noteVeskFailuresAndRethrow(TraceLevel::WARNING, CLASS, METHOD,
-                                                    "Error preparing web service call.", [&] {
-                                                      chooseMidstreamPlace(fault);
-                                                      path().prepareWebServiceTransport(context);
-                                                      writeEndpoint(context);
-                                                    });
-                       });
+  mapForeignExceptions(
+      CLASS, METHOD, VeskMessage::GenOperationFailed, "Error preparing mid stream web service call:", [&] {
+        noteVeskFailuresAndRethrow(TraceLevel::WARNING, CLASS, METHOD, "Error preparing web service call.", [&] {
+          chooseMidstreamPlace(fault);
+          path().prepareWebServiceTransport(context);
+          writeEndpoint(context);
+        });
+      });
   VESK_EXIT(CLASS, METHOD);
 }
 

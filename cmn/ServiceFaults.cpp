@@ -86,8 +86,8 @@ void Service::noteFailure(soap* context, const protocol__Fault* recognised) {
   }
   if (recognised == nullptr) return;
   traceFault(CLASS, METHOD, "Fault received", recognised);
-  lastTransactionId = recognised->detail == nullptr ? std::string()
-                                                    : getStringFromPointer(recognised->detail->transactionId);
+  lastTransactionId =
+      recognised->detail == nullptr ? std::string() : getStringFromPointer(recognised->detail->transactionId);
 }
 
 int Service::settleRefusedCredentials(const SOAP_ENV__Detail* /*detail*/, protocol__Credentials* /*sentCredentials*/,
@@ -113,15 +113,14 @@ std::optional<int> Service::waitAsAsked(const protocol__Server_x002eServiceUnava
   std::string retryAfter = *unavailable->retryAfter;
   const int seconds = static_cast<int>(Duration2Long(&retryAfter));
   if (seconds == 0) fail(VeskMessage::CmnServiceProviderError, faultString(fault));
-  if (seconds < 0 || serviceUnavailableWaited + seconds >= retrieveServiceUnavailableMaxWaitTime())
-    return std::nullopt;
+  if (seconds < 0 || serviceUnavailableWaited + seconds >= retrieveServiceUnavailableMaxWaitTime()) return std::nullopt;
   vesksleep(seconds);
   serviceUnavailableWaited += seconds;
   return 0;
 }
 
-int Service::retryOrMoveOn(int attempt, const SOAP_ENV__Fault* fault, const protocol__Fault* recognised,
-                           bool initial, soap* context, protocol__Header* header, ServiceDestination* destination) {
+int Service::retryOrMoveOn(int attempt, const SOAP_ENV__Fault* fault, const protocol__Fault* recognised, bool initial,
+                           soap* context, protocol__Header* header, ServiceDestination* destination) {
   if (retrieveRetryCount() > attempt) {
     performWait();
     return attempt + 1;
@@ -135,8 +134,8 @@ int Service::retryOrMoveOn(int attempt, const SOAP_ENV__Fault* fault, const prot
   return 0;
 }
 
-int Service::decideFinally(int attempt, const SOAP_ENV__Fault* fault, const protocol__Fault* recognised,
-                           bool initial, soap* context, protocol__Header* header, ServiceDestination* destination) {
+int Service::decideFinally(int attempt, const SOAP_ENV__Fault* fault, const protocol__Fault* recognised, bool initial,
+                           soap* context, protocol__Header* header, ServiceDestination* destination) {
   if (recognised != nullptr) {
     std::string text = faultString(fault);
     if (recognised->description != nullptr) text += ": " + *recognised->description;

@@ -38,7 +38,8 @@ std::string protocolVersionText() {
 
 void appendHeader(std::ostringstream& text, const protocol__Header* header) {
   text << "\n\tHeader target URI: " << getStringFromPointer(header->targetURI);
-  if (!header->credentials.empty()) text << Service::traceCredentials("Header credentials", header->credentials.front());
+  if (!header->credentials.empty())
+    text << Service::traceCredentials("Header credentials", header->credentials.front());
   text << "\n\tHeader transaction id: " << getStringFromPointer(header->transactionId)
        << "\n\tHeader sequence id: " << getStringFromPointer(header->sequenceId)
        << "\n\tHeader date time: " << getStringFromPointer(header->dateTime)
@@ -46,7 +47,8 @@ void appendHeader(std::ostringstream& text, const protocol__Header* header) {
        << "\n\tReciprocity number: " << header->reciprocity.size();
   for (std::size_t i = 0; i < header->reciprocity.size(); ++i)
     text << "\n\tReciprocity[" << i << "]: " << static_cast<int>(header->reciprocity[i]);
-  text << "\n\tHeader version: " << "\n\tVersions number: " << header->version.size();
+  text << "\n\tHeader version: "
+       << "\n\tVersions number: " << header->version.size();
   for (std::size_t i = 0; i < header->version.size(); ++i) {
     text << "\n\tVersions[" << i << "]: ";
     const protocol__Version* version = header->version[i];
@@ -62,7 +64,8 @@ void appendHeader(std::ostringstream& text, const protocol__Header* header) {
          << "\n\tConnection information username: " << getStringFromPointer(information->username)
          << "\n\tConnection information login: " << getStringFromPointer(information->login);
   }
-  text << "\n\tHeader notes: " << "\n\tNotes number: " << header->notes.size();
+  text << "\n\tHeader notes: "
+       << "\n\tNotes number: " << header->notes.size();
   for (std::size_t i = 0; i < header->notes.size(); ++i) text << "\n\tNote[" << i << "]: " << header->notes[i];
 }
 

@@ -42,8 +42,8 @@ std::string Service::assembleProductString() {
   VESK_ENTRY(CLASS, METHOD);
   const std::string product = runServiceStep(METHOD, "Error assembling product string", [&] {
     retrieveSystemIdentity();
-    return orDefault(systemIdentity.getManufacturer(), "Unkn") + "/" + orDefault(systemIdentity.getMachineType(), "Unkn") +
-           "/" + orDefault(systemIdentity.getModel(), "Unk");
+    return orDefault(systemIdentity.getManufacturer(), "Unkn") + "/" +
+           orDefault(systemIdentity.getMachineType(), "Unkn") + "/" + orDefault(systemIdentity.getModel(), "Unk");
   });
   VESK_EXIT(CLASS, METHOD);
   return product;
@@ -55,9 +55,10 @@ void Service::storeCredentials(std::vector<std::string> fields) {
   runServiceStep(METHOD, "Error storing credentials", [&] {
     retrieveSystemIdentity();
     std::string item = fields.at(0) + SEPARATOR + fields.at(1);
-    const std::pair<const char*, std::string> identityFields[] = {{"Serial number: '", systemIdentity.getSerialNumber()},
-                                                                  {"Machine Type: '", systemIdentity.getMachineType()},
-                                                                  {"Partition ID: '", systemIdentity.getPartitionId()}};
+    const std::pair<const char*, std::string> identityFields[] = {
+        {"Serial number: '", systemIdentity.getSerialNumber()},
+        {"Machine Type: '", systemIdentity.getMachineType()},
+        {"Partition ID: '", systemIdentity.getPartitionId()}};
     for (const auto& [label, value] : identityFields) {
       if (value.empty()) break;
       VESK_TRACE(INFO, CLASS, METHOD, label + value + "'", nullptr);
@@ -89,8 +90,9 @@ std::string Service::retrieveHandle(std::string name) {
   VESK_TRACE(INFO, CLASS, METHOD, "Retrieving handle: " + name, nullptr);
   std::string value;
   try {
-    value = traceVeskFailuresAndRethrow(TraceLevel::WARNING, CLASS, METHOD, "Error retrieving handle.",
-                                        [&] { return PlatformExtensionIfc::getPlatformExtension()->retrieveSecurely(name); });
+    value = traceVeskFailuresAndRethrow(TraceLevel::WARNING, CLASS, METHOD, "Error retrieving handle.", [&] {
+      return PlatformExtensionIfc::getPlatformExtension()->retrieveSecurely(name);
+    });
   } catch (const VeskException&) {
     throw;
   } catch (...) {

@@ -1,12 +1,13 @@
 // The client's profile URIs, rebased on the provider's current profile destination, and the
 // provider's trust list file.
-#include <cstdlib>
+#include <cstdint>
 
 #include "cmn/Config.h"
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/Service.h"
 #include "cmn/ServiceDestination.h"
 #include "cmn/VeskLog.h"
+#include "cmn/VeskUtil.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/LocationDefinition.h"
 #include "conn/URL.h"
@@ -16,9 +17,6 @@ namespace {
 
 const std::string PROFILE_DESTINATION = "Profile_1";
 const std::string DEFAULT_TRUST_LIST = "TrustList.pem";
-
-// Leading base-10 digits; none give 0.
-long leadingNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
 // The profile destination's URL for its first transport; the empty URL when it lists none.
 URL profileBase(LocationDefinition& definition, const std::string& name) {
@@ -36,13 +34,13 @@ std::vector<std::string> Service::retrieveProfileUris(ServiceDestination* destin
   VESK_TRACE(INFO, CLASS, METHOD, "Retrieving number of profile URI's.", nullptr);
   const std::string count = extension->retrieveSecurely("PROFILE_URIS_LENGTH");
   VESK_TRACE(INFO, CLASS, METHOD, "Retrieved number of profile URI's: '" + count + "'", nullptr);
-  const long n = leadingNumber(count);
+  const int64_t n = ato64(count);
   if (n >= 1) {
     const bool edge = Config(Config::BASE).getProperty(Config::PREFER_EDGE) == Config::YES;
     const std::string name = edge ? Config::EDGE_STR + PROFILE_DESTINATION : PROFILE_DESTINATION;
     LocationDefinition definition("", true);
     profileUris.assign(static_cast<std::size_t>(n), std::string());
-    for (long i = 0; i < n; ++i) {
+    for (int64_t i = 0; i < n; ++i) {
       VESK_TRACE(INFO, CLASS, METHOD, "Retrieving profile URI: " + std::to_string(i), nullptr);
       const std::string stored = extension->retrieveSecurely("PROFILE_URI_" + std::to_string(i));
       const URL base = profileBase(definition, name);

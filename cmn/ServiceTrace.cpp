@@ -81,7 +81,8 @@ void appendFaultSubtype(std::ostringstream& out, const protocol__Fault* fault) {
       break;
     }
     case SOAP_TYPE_protocol__Client_x002eDeliveryIncompatibility:
-      appendDeliverySupported(out, static_cast<const protocol__Client_x002eDeliveryIncompatibility*>(fault)->deliverySupported);
+      appendDeliverySupported(
+          out, static_cast<const protocol__Client_x002eDeliveryIncompatibility*>(fault)->deliverySupported);
       break;
     case SOAP_TYPE_protocol__Client_x002eLanguageIncompatibility:
       appendList(out, "ClientLanguageIncompatibility languages supported: ",
@@ -108,8 +109,8 @@ void appendFaultSubtype(std::ostringstream& out, const protocol__Fault* fault) {
       break;
     case SOAP_TYPE_protocol__Server_x002eDataTooLarge: {
       const auto* f = static_cast<const protocol__Server_x002eDataTooLarge*>(fault);
-      out << "\n\tServerDataTooLarge result size: " << text(f->resultSize) << "\n\tServerDataTooLarge max size: "
-          << text(f->maxSize);
+      out << "\n\tServerDataTooLarge result size: " << text(f->resultSize)
+          << "\n\tServerDataTooLarge max size: " << text(f->maxSize);
       break;
     }
     case SOAP_TYPE_protocol__Server_x002eProcessing_x002eObjectNotAvailable:
@@ -127,8 +128,9 @@ void appendFault(std::ostringstream& out, const std::string& label, const protoc
   out << "\n\tFault subcode: " << text(fault->subcode) << "\n\tFault description: " << text(fault->description)
       << "\n\tFault detail: ";
   if (const protocol__FaultDetail* detail = fault->detail) {
-    out << "\n\tFaultDetail originator:" << text(detail->originator) << "\n\tFaultDetail transaction id:"
-        << text(detail->transactionId) << "\n\tFaultDetail date time" << text(detail->dateTime);
+    out << "\n\tFaultDetail originator:" << text(detail->originator)
+        << "\n\tFaultDetail transaction id:" << text(detail->transactionId) << "\n\tFaultDetail date time"
+        << text(detail->dateTime);
     appendList(out, "FaultDetail extended data: ", "FaultDetail extended data number: ", "FaultDetail extended data",
                detail->extendedData, [&](const std::string& entry) { out << entry; });
     appendFault(out, "FaultDetail nested fault", detail->fault);
@@ -146,8 +148,8 @@ void appendContact(std::ostringstream& out, std::size_t i, const protocol__Conta
   const std::string lead = "\n\tContacts[" + std::to_string(i);
   out << lead << "]: ";
   if (contact == nullptr) return;
-  out << lead << "] name: " << text(contact->name) << lead << "] organization: " << text(contact->organization)
-      << lead << "] role: " << text(contact->role) << lead << "] address: "
+  out << lead << "] name: " << text(contact->name) << lead << "] organization: " << text(contact->organization) << lead
+      << "] role: " << text(contact->role) << lead << "] address: "
       << "\n\tAddresses number: " << contact->address.size();
   for (std::size_t j = 0; j < contact->address.size(); ++j)
     out << Service::traceAddress("Addresses[" + std::to_string(j) + "]", contact->address[j]);
@@ -159,13 +161,14 @@ void appendContact(std::ostringstream& out, std::size_t i, const protocol__Conta
   appendStrings(out, "Emails number: ", "Emails", contact->email);
   out << lead << "] instant message: ";
   appendStrings(out, "Instant messages number: ", "Instant messages", contact->instantMessage);
-  out << lead << "] language preference: " << "\n\tLanguage preferences number: "
-      << contact->languagePreference.size();
+  out << lead << "] language preference: "
+      << "\n\tLanguage preferences number: " << contact->languagePreference.size();
   for (std::size_t j = 0; j < contact->languagePreference.size(); ++j) {
     const protocol__Language* language = contact->languagePreference[j];
     out << "\n\tLanguage preferences[" << j << "]: " << (language == nullptr ? std::string() : language->__item);
   }
-  out << lead << "] contact preference: " << "\n\tContact preference number: " << contact->contactPreference.size();
+  out << lead << "] contact preference: "
+      << "\n\tContact preference number: " << contact->contactPreference.size();
   for (std::size_t j = 0; j < contact->contactPreference.size(); ++j)
     out << "\n\tContact preferences[" << j << "]: " << static_cast<int>(contact->contactPreference[j]);
 }
@@ -173,7 +176,8 @@ void appendContact(std::ostringstream& out, std::size_t i, const protocol__Conta
 void appendProfileContent(std::ostringstream& out, const protocolProfile__ProfileContent* content) {
   for (const std::string& uri : content->thisURI) out << "\n\tProfile this URIs: " << uri;
   if (!content->thisURI.empty()) appendStrings(out, "This URIs number: ", "This URI", content->thisURI);
-  if (content->state != nullptr) out << "\n\tProfile state: " << getStringFromProtocolProfile__ProfileState(*content->state);
+  if (content->state != nullptr)
+    out << "\n\tProfile state: " << getStringFromProtocolProfile__ProfileState(*content->state);
   out << "\n\tProfile authority: " << text(content->authority)
       << Service::traceIdentity("Profile identity", content->identity)
       << Service::traceContacts("Profile contacts", content->contact);
@@ -201,8 +205,8 @@ std::string Service::traceAddress(std::string label, const protocol__Address* ad
   if (address->addressType != nullptr) out << "\n\tAddress address type: " << static_cast<int>(*address->addressType);
   out << "\n\tAddress locale dependent lines: " << text(address->localeDependentLines)
       << "\n\tAddress city: " << text(address->city) << "\n\tAddress town: " << text(address->town)
-      << "\n\tAddress locality: " << text(address->locality) << "\n\tAddress municipality: "
-      << text(address->municipality) << "\n\tAddress state: " << text(address->state)
+      << "\n\tAddress locality: " << text(address->locality)
+      << "\n\tAddress municipality: " << text(address->municipality) << "\n\tAddress state: " << text(address->state)
       << "\n\tAddress provice: " << text(address->province) << "\n\tAddress territory: " << text(address->territory)
       << "\n\tAddress district: " << text(address->district) << "\n\tAddress region: " << text(address->region)
       << "\n\tAddress country: " << text(address->country) << "\n\tAddress postal code: " << text(address->postalCode)

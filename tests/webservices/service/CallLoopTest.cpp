@@ -136,9 +136,10 @@ TEST_F(CallLoopTest, TransportErrorMovesOnToTheNextPlace) {
 
 TEST_F(CallLoopTest, AllPlacesFaultedMovesFromTheDirectPathToTheProxy) {
   vesktest::TinyProxy proxy;
-  root.writeConnect("CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=127.0.0.1\n"
-                    "CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1=" +
-                    std::to_string(proxy.port()) + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PRIORITY_1=20\n");
+  root.writeConnect(
+      "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=127.0.0.1\n"
+      "CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1=" +
+      std::to_string(proxy.port()) + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PRIORITY_1=20\n");
   provide({entry("Profile", "127.0.0.1", server.port())});
   server.script("get", {dropped(), dropped(), success("tx-3")});
   ServiceDestination destination("", "Profile", nullptr);
@@ -182,8 +183,8 @@ TEST_F(CallLoopTest, RetrySettingsAreReadAgainAtEveryCall) {
     int expected;
   } cases[] = {{"", 0}, {"3", 3}, {"3abc", 3}, {"-5", -5}, {"abc", 0}, {"+7", 7}, {"  12  ", 12}};
   for (const Case& c : cases) {
-    setBase("RETRY_COUNT=" + c.value + "\nRETRY_WAIT_INTERVAL=" + c.value + "\nSERVICE_UNAVAILABLE_MAX_WAIT_TIME=" +
-            c.value + "\n");
+    setBase("RETRY_COUNT=" + c.value + "\nRETRY_WAIT_INTERVAL=" + c.value +
+            "\nSERVICE_UNAVAILABLE_MAX_WAIT_TIME=" + c.value + "\n");
     EXPECT_EQ(c.expected, service.retrieveRetryCount()) << c.value;
     EXPECT_EQ(c.expected, service.retrieveRetryWaitInterval()) << c.value;
     EXPECT_EQ(c.expected, service.retrieveServiceUnavailableMaxWaitTime()) << c.value;
@@ -195,9 +196,10 @@ TEST_F(CallLoopTest, RetrySettingsAreReadAgainAtEveryCall) {
   EXPECT_EQ(0, service.retrieveRetryCount());
   EXPECT_EQ(0, service.retrieveRetryWaitInterval());
   EXPECT_EQ(0, service.retrieveServiceUnavailableMaxWaitTime());
-  EXPECT_THAT(log.texts(), testing::ElementsAre("vesk:[SEVERE] msg:Error retrieving retry count.",
-                                                "vesk:[SEVERE] msg:Error retrieving retry wait interval.",
-                                                "vesk:[SEVERE] msg:Error retrieving service unavailable max wait time."));
+  EXPECT_THAT(log.texts(),
+              testing::ElementsAre("vesk:[SEVERE] msg:Error retrieving retry count.",
+                                   "vesk:[SEVERE] msg:Error retrieving retry wait interval.",
+                                   "vesk:[SEVERE] msg:Error retrieving service unavailable max wait time."));
 }
 
 }  // namespace

@@ -76,13 +76,18 @@ TEST_F(DestinationListTest, FailedHostsGoLastAndTheMaximumCuts) {
   ServiceDestination::addFailedHostname("127.0.0.3");
   ServiceDestination::addFailedHostname("127.0.0.3");
   EXPECT_THAT(ServiceDestination::getFailedHostnames(), ElementsAre("127.0.0.3"));
-  EXPECT_THAT(listOf(), ElementsAre("https://127.0.0.2:1/profile", "https://127.0.0.4:1/profile",
-                                    "https://127.0.0.3:1/profile"));
+  EXPECT_THAT(listOf(),
+              ElementsAre("https://127.0.0.2:1/profile", "https://127.0.0.4:1/profile", "https://127.0.0.3:1/profile"));
   struct Case {
     std::string maximum;
     std::size_t expected;
-  } cases[] = {{"", 3}, {"DESTINATION_MAXIMUM=\n", 3}, {"DESTINATION_MAXIMUM=0\n", 3}, {"DESTINATION_MAXIMUM=-2\n", 3},
-               {"DESTINATION_MAXIMUM=many\n", 3}, {"DESTINATION_MAXIMUM=10\n", 3}, {"DESTINATION_MAXIMUM=2\n", 2},
+  } cases[] = {{"", 3},
+               {"DESTINATION_MAXIMUM=\n", 3},
+               {"DESTINATION_MAXIMUM=0\n", 3},
+               {"DESTINATION_MAXIMUM=-2\n", 3},
+               {"DESTINATION_MAXIMUM=many\n", 3},
+               {"DESTINATION_MAXIMUM=10\n", 3},
+               {"DESTINATION_MAXIMUM=2\n", 2},
                {"DESTINATION_MAXIMUM=1x\n", 1}};
   for (const Case& c : cases) {
     setBase(c.maximum);

@@ -138,7 +138,7 @@ TEST(ServiceHelpers, SplitStringTable) {
     std::string text;
     std::vector<std::string> pieces;
   } cases[] = {{"a//b", {"a", "b"}}, {"a//b//", {"a", "b"}}, {"a////b", {"a", "", "b"}},
-               {"//a", {"", "a"}},   {"abc", {"abc"}},        {"", {}}};
+               {"//a", {"", "a"}},   {"abc", {"abc"}},       {"", {}}};
   for (const Case& c : cases) EXPECT_EQ(c.pieces, Service::splitString("//", c.text)) << c.text;
 }
 
