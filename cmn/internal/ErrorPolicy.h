@@ -15,8 +15,8 @@ namespace veskl {
 // Runs body; a VeskException passes on unchanged, anything else becomes id with text through
 // throwVeskException (one SEVERE line).
 template <typename Body>
-auto mapForeignExceptions(const std::string& className, const std::string& methodName, int id, const std::string& text,
-                          Body&& body) -> decltype(body()) {
+auto mapForeignExceptions(const std::string& className, const std::string& methodName, int id,
+                          const std::string& text, Body&& body) -> decltype(body()) {
   try {
     return body();
   } catch (...) {
@@ -27,8 +27,8 @@ auto mapForeignExceptions(const std::string& className, const std::string& metho
 // As above; onFailure runs first for any exception that leaves body. An exception of onFailure
 // itself passes on in place of the first one.
 template <typename Body, typename OnFailure>
-auto mapForeignExceptions(const std::string& className, const std::string& methodName, int id, const std::string& text,
-                          Body&& body, OnFailure&& onFailure) -> decltype(body()) {
+auto mapForeignExceptions(const std::string& className, const std::string& methodName, int id,
+                          const std::string& text, Body&& body, OnFailure&& onFailure) -> decltype(body()) {
   try {
     return body();
   } catch (...) {
@@ -53,8 +53,8 @@ auto mapForeignExceptionsUntraced(int id, const std::string& text, Body&& body) 
 // Runs body; any exception at all, a VeskException too, becomes id with text through
 // throwVeskException.
 template <typename Body>
-auto mapAllExceptions(const std::string& className, const std::string& methodName, int id, const std::string& text,
-                      Body&& body) -> decltype(body()) {
+auto mapAllExceptions(const std::string& className, const std::string& methodName, int id,
+                      const std::string& text, Body&& body) -> decltype(body()) {
   try {
     return body();
   } catch (...) {
