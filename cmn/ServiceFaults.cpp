@@ -61,7 +61,9 @@ int Service::handleWebServiceException(int attempt, const SOAP_ENV__Fault* fault
     const std::string uri = detail->protocol__Server_x002eRedirection_->uri;
     destination->setTargetUris({uri});
     VESK_TRACE(WARNING, CLASS, METHOD, "New target URI: " + uri, nullptr);
-    prepareWebServiceCall(false, destination, context, fault, header);
+    // Nothing has failed at the new target yet: prepared as a first attempt there, since with
+    // the fault the preparation would count it as faulted and move on past it.
+    prepareWebServiceCall(false, destination, context, nullptr, header);
     return 0;
   }
   const protocol__Server_x002eServiceUnavailable* unavailable = detail->protocol__Server_x002eServiceUnavailable_;

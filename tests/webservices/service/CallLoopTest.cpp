@@ -177,6 +177,45 @@ TEST_F(CallLoopTest, UntrustedServerFailsWithTheTimeAndDateText) {
   EXPECT_TRUE(untrusted.requests().empty());
 }
 
+TEST_F(CallLoopTest, RedirectionSendsTheNextAttemptToTheNewTargetMidstream) {
+  provide({entry("Profile", "127.0.0.1", server.port())});
+  const std::string target = server.url("/moved");
+  auto redirection = vesktest::owned(new protocol__Server_x002eRedirection());
+  redirection->uri = target;
+  SoapAnswer moved = SoapAnswer::faultOf(redirection, "moved");
+  moved.faultCode = "protocol:Fault";
+  server.script("get", {moved, success("tx-9")});
+  vesktest::LogCapture log;
+  ServiceDestination destination("", "Profile", nullptr);
+  get(destination);
+
+  const std::vector<vesktest::SoapRequest> requests = server.requests();
+  ASSERT_EQ(2u, requests.size());
+  EXPECT_EQ(target, requests[1].endpoint);
+  EXPECT_EQ(target, requests[1].targetURI());
+  EXPECT_EQ(std::vector<std::string>{target}, destination.getTargetUris());
+  EXPECT_EQ("tx-9", service.getLastTransactionId());
+  EXPECT_THAT(log.texts(), Contains("vesk:[WARNING] msg:New target URI: " + target));
+}
+
+TEST_F(CallLoopTest, ProviderFaultEndsTheCallWithItsTextAndTransactionId) {
+  provide({entry("Profile", "127.0.0.1", server.port())});
+  auto invalid = vesktest::owned(new protocol__Client_x002eInvalidRequest());
+  invalid->description = new std::string("no such field");
+  invalid->detail = new protocol__FaultDetail();
+  invalid->detail->transactionId = new std::string("tx-fault");
+  SoapAnswer refused = SoapAnswer::faultOf(invalid, "invalid request");
+  refused.faultCode = "protocol:Fault";
+  server.script("get", {refused});
+  vesktest::LogCapture log;
+  ServiceDestination destination("", "Profile", nullptr);
+  EXPECT_VESK_FAILURE(get(destination), VeskMessage::CmnServiceProviderError, "invalid request: no such field");
+  EXPECT_EQ(1u, server.requests().size());
+  EXPECT_EQ("tx-fault", service.getLastTransactionId());
+  EXPECT_THAT(log.texts(), Contains(testing::StartsWith("vesk:[SEVERE] msg:\n\tFault received: ")));
+  EXPECT_TRUE(ServiceDestination::getFailedHostnames().empty());
+}
+
 TEST_F(CallLoopTest, RetrySettingsAreReadAgainAtEveryCall) {
   struct Case {
     std::string value;
