@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cmn/ProxyInfoHolder.h"
@@ -183,6 +184,30 @@ TEST_F(PreparationTest, PlainHttpPlacesAreSkippedSinceCallsCarryCredentials) {
   ServiceDestination onlyHttp("", "Plain", nullptr);
   EXPECT_VESK_FAILURE(onlyHttp.prepareInitialWebServiceCall(context.get(), nullptr), VeskMessage::GenOperationFailed,
                       "Error preparing web service call:");
+}
+
+TEST_F(PreparationTest, ThreadsTakeTurnsOnOneDestination) {
+  provide({entry("Profile", "127.0.0.2", 1), entry("Profile_1", "127.0.0.3", 1)});
+  ServiceDestination destination("", "Profile", nullptr);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&destination, t] {
+      veskl::SoapContext own;
+      veskl::ProxyInfoHolder ownSettings(own.get());
+      SOAP_ENV__Fault plain;
+      const std::string host = "host-" + std::to_string(t);
+      for (int i = 0; i < 5; ++i) {
+        // Three faults in all, so one place is always left.
+        destination.prepareInitialWebServiceCall(own.get(), i == 1 && t < 3 ? &plain : nullptr);
+        ServiceDestination::addFailedHostname(host);
+        ServiceDestination::removeSuccessfulHostname(host);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(4u, destination.getDestinations().size());
+  EXPECT_EQ(3u, destination.getCurrentDestination());
+  EXPECT_TRUE(ServiceDestination::getFailedHostnames().empty());
 }
 
 TEST_F(PreparationTest, LongEndpointStaysWithinTheBuffer) {
