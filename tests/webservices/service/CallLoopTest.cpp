@@ -135,13 +135,18 @@ TEST_F(CallLoopTest, TransportErrorMovesOnToTheNextPlace) {
 }
 
 TEST_F(CallLoopTest, AllPlacesFaultedMovesFromTheDirectPathToTheProxy) {
-  vesktest::TinyProxy proxy;
+  const std::string proxyPassword = "proxy-Secret-9";
+  vesktest::TinyProxy proxy("proxyuser", proxyPassword);
+  veskl::PlatformExtensionIfc::getPlatformExtension()->storeSecurely(proxyPassword, "proxyHandle");
   root.writeConnect(
       "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=127.0.0.1\n"
       "CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1=" +
-      std::to_string(proxy.port()) + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PRIORITY_1=20\n");
+      std::to_string(proxy.port()) +
+      "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PRIORITY_1=20\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1=proxyuser\n"
+      "CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1=proxyHandle\n");
   provide({entry("Profile", "127.0.0.1", server.port())});
   server.script("get", {dropped(), dropped(), success("tx-3")});
+  vesktest::LogCapture log;
   ServiceDestination destination("", "Profile", nullptr);
   get(destination);
 
@@ -151,6 +156,9 @@ TEST_F(CallLoopTest, AllPlacesFaultedMovesFromTheDirectPathToTheProxy) {
   EXPECT_EQ("CustomerSuppliedHTTPProxy", *requests[2].header->connectionInformation->type);
   EXPECT_EQ(1u, destination.getDestinations().size());
   EXPECT_THAT(proxy.log(), HasSubstr("CONNECT"));
+  EXPECT_THAT(log.texts(), Contains(HasSubstr("Current path type: CustomerSuppliedHTTPProxy")));
+  EXPECT_TRUE(vesktest::secretNotTraced(log, proxyPassword, "proxyuser"));
+  EXPECT_TRUE(vesktest::secretNotTraced(log, PASSWORD, USER));
 }
 
 TEST_F(CallLoopTest, StoredProfileUrisAreRebasedAndCalledMidstream) {

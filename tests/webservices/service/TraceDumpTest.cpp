@@ -93,6 +93,26 @@ TEST(TraceDump, FaultsWithTheirOwnSpellings) {
   notFound.detail = nullptr;
 }
 
+TEST(TraceDump, AddressAndIdentity) {
+  protocol__Address address;
+  EXPECT_EQ(
+      "\n\tA: \n\tAddress locale dependent lines: \n\tAddress city: \n\tAddress town: \n\tAddress locality: "
+      "\n\tAddress municipality: \n\tAddress state: \n\tAddress provice: \n\tAddress territory: "
+      "\n\tAddress district: \n\tAddress region: \n\tAddress country: \n\tAddress postal code: "
+      "\n\tAddress time zone: ",
+      Service::traceAddress("A", &address));
+  protocol__Identity identity;
+  identity.member = {nullptr, nullptr, nullptr};
+  EXPECT_EQ(
+      "\n\tI: \n\tIdentity product: \n\tIdentity version: \n\tIdentity level: \n\tIdentity platform: "
+      "\n\tIdentity platform version: \n\tIdentity serial number: \n\tIdentity component: "
+      "\n\tIdentity system name: \n\tIdentity host name: \n\tIdentity host address: "
+      "\n\tIdentity partition id: \n\tIdentity name: \n\tIdentity id: \n\tCustomer numbers number: 0"
+      "\n\tIdentity country: \n\tIdentity members number: 3\n\tIdentity reference: ",
+      Service::traceIdentity("I", &identity));
+  identity.member.clear();
+}
+
 TEST(TraceDump, ContactWithEmptyMembers) {
   protocol__Contact contact;
   contact.email = {"a@b"};
