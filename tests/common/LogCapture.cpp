@@ -7,6 +7,7 @@ LogCapture::LogCapture(unsigned int threshold) : previousThreshold_(Holmrak::Log
   Holmrak::Log::SetSink([this](const Holmrak::Log::Record& record) {
     std::lock_guard<std::mutex> hold(mutex_);
     records_.push_back(record);
+    writers_.push_back(std::this_thread::get_id());
   });
 }
 
@@ -33,9 +34,18 @@ std::vector<std::string> LogCapture::textsStartingWith(const std::string& prefix
   return result;
 }
 
+std::set<std::thread::id> LogCapture::threadsWriting(const std::string& prefix) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  std::set<std::thread::id> result;
+  for (std::size_t i = 0; i < records_.size(); ++i)
+    if (records_[i].text.rfind(prefix, 0) == 0) result.insert(writers_[i]);
+  return result;
+}
+
 void LogCapture::clear() {
   std::lock_guard<std::mutex> hold(mutex_);
   records_.clear();
+  writers_.clear();
 }
 
 }  // namespace vesktest
