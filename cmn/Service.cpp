@@ -53,6 +53,7 @@ Service::Call::Call(Service& service, soap* context, std::vector<protocol__Conta
       destination_(destination),
       proxySettings_(context),
       record_() {
+  service_.call_ = CallState();
   veskDestroy(service_.retrieveCredentials(contacts_, destination_));
   initial_ = service_.retrieveProfileUris(destination_).empty();
   header_.reset(service_.preSendWebServiceRequest(initial_, contacts_, destination_, context_, {}));
@@ -69,16 +70,20 @@ const char* Service::Call::beforeAttempt() {
   return endpoint_.c_str();
 }
 
+void Service::restoreEndpoint(soap* context, const std::string& endpoint) {
+  if (context->endpoint[0] != '\0') return;
+  // The runtime emptied it: a retry at the same place must go to the same endpoint.
+  const std::size_t length = std::min(endpoint.size(), sizeof context->endpoint - 1);
+  std::memcpy(context->endpoint, endpoint.data(), length);
+  context->endpoint[length] = '\0';
+}
+
 bool Service::Call::afterAttempt(int status) {
-  if (context_->endpoint[0] == '\0') {
-    // The runtime emptied it: a retry at the same place must go to the same endpoint.
-    const std::size_t length = std::min(endpoint_.size(), sizeof context_->endpoint - 1);
-    std::memcpy(context_->endpoint, endpoint_.data(), length);
-    context_->endpoint[length] = '\0';
-  }
+  restoreEndpoint(context_, endpoint_);
   if (status == SOAP_OK) return true;
   attempt_ = service_.handleWebServiceException(attempt_, context_->fault, firstCredentials(header_.get()), initial_,
                                                 context_, header_.get(), contacts_, destination_);
+  if (service_.call_.redirected) initial_ = false;
   attempt_ = service_.postSendWebServiceRequest(attempt_, context_, header_.get(), initial_, contacts_, destination_);
   return false;
 }

@@ -8,6 +8,8 @@
 // trace dumps are static and keep no state.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,8 +75,19 @@ class VESK_EXPORT Service {
                                            const std::exception* nested);
   static std::vector<std::string> splitString(std::string separator, std::string text);
 
-  // A new copy of the client's stored credentials, owned by the caller.
+  // A new copy of the client's stored credentials, owned by the caller; registers the client
+  // when none for this machine are stored.
   protocol__Credentials* retrieveCredentials(std::vector<protocol__Contact*> contacts, ServiceDestination* destination);
+  // fields split from the credentials item, at least three: true when they name this machine.
+  bool checkCredentials(std::vector<std::string> fields);
+  // Credentials holding only a 64-byte validation key over identity and extra; null on failure.
+  static protocol__Credentials* generateKey(const protocol__Identity* identity, std::string extra);
+  static std::vector<protocol__Contact*> retrieveContacts();
+  // Registers the client with the profile service of destination; the new credentials.
+  protocol__Credentials* createCredentials(std::vector<protocol__Contact*> contacts, ServiceDestination* destination);
+  // New credentials for refused ones, from the profile service; called with credentialLock_ held.
+  protocol__Credentials* refreshCredentials(protocol__Credentials* credentials,
+                                            std::vector<protocol__Contact*> contacts, ServiceDestination* destination);
 
   // The header: current credentials first, then copies of the extra ones, date, versions.
   protocol__Header* createHeader(std::vector<protocol__Contact*> contacts, ServiceDestination* destination,
@@ -117,9 +130,29 @@ class VESK_EXPORT Service {
   SystemIdentity systemIdentity;
   std::vector<std::string> profileUris;
   bool identityRetrieved = false;
-  int serviceUnavailableWaited = 0;
+  std::int64_t serviceUnavailableWaited = 0;
 
  private:
+  // What the fault handling keeps for the call in progress: the credentials are refreshed at
+  // most once, redirections are bounded, and a redirected call goes on to target URIs.
+  struct CallState {
+    bool refreshed = false;
+    std::size_t redirections = 0;
+    bool redirected = false;
+  };
+  CallState call_;
+
+  // One attempt loop of an exchange that carries no client credentials (registration,
+  // refresh): send until it succeeds; false when stop accepts a fault the handling is not to see.
+  bool exchange(soap* context, protocol__Header* header, bool initial, std::vector<protocol__Contact*> contacts,
+                ServiceDestination* destination, const std::string& headerLabel, const std::function<int(const char*)>& send,
+                const std::function<bool(const SOAP_ENV__Fault*)>& stop);
+  // Validates a registration answer, then stores its credentials, the product flag and the
+  // profile URIs (their count last); the new credentials, or null for an answer without any.
+  protocol__Credentials* storeRegistration(protocolProfile__ProfileContent* answer, ServiceDestination* destination);
+  // Writes endpoint back when the runtime emptied the context's buffer.
+  static void restoreEndpoint(soap* context, const std::string& endpoint);
+
   // The steps of handleWebServiceException.
   void noteFailure(soap* context, const protocol__Fault* recognised);
   // An authentication fault on the credentials sent: take the stored ones when they changed,
@@ -127,6 +160,9 @@ class VESK_EXPORT Service {
   int settleRefusedCredentials(const SOAP_ENV__Detail* detail, protocol__Credentials* sentCredentials, bool initial,
                                protocol__Header* header, std::vector<protocol__Contact*> contacts,
                                ServiceDestination* destination);
+  // False when the redirection is not followed (not https, or too many for this call).
+  bool followRedirection(const std::string& uri, soap* context, protocol__Header* header,
+                         ServiceDestination* destination);
   static void keepSentCredentials(protocol__Header* header, protocol__Credentials* sentCredentials);
   // 0 after a wait the fault asked for; none when the call is to retry or move on instead.
   std::optional<int> waitAsAsked(const protocol__Server_x002eServiceUnavailable* unavailable,

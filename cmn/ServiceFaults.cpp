@@ -1,7 +1,10 @@
 // What follows a failed attempt of a SOAP call: note the failure, settle the credentials, then
 // redirect, wait, retry at the same place, move on to the next one, or end the call.
+#include <cstdint>
+#include <memory>
 #include <optional>
 
+#include "cmn/Guard.h"
 #include "cmn/Service.h"
 #include "cmn/ServiceDestination.h"
 #include "cmn/VeskLog.h"
@@ -20,6 +23,25 @@ std::string faultString(const SOAP_ENV__Fault* fault) {
 }
 
 [[noreturn]] void fail(int id, const std::string& text) { throwVeskException(Service::CLASS, METHOD, id, text); }
+
+// A redirection never leaves TLS: the next attempt carries the client's credentials.
+const std::size_t REDIRECTION_MAXIMUM = 5;
+
+// The runtime reports a fault the server sent with a standard code as SOAP_CLI_FAULT or
+// SOAP_SVR_FAULT, with any other code as SOAP_FAULT: all three are answers, not transport errors.
+bool isReceivedFault(int error) { return error == SOAP_FAULT || error == SOAP_CLI_FAULT || error == SOAP_SVR_FAULT; }
+
+bool isHttps(const std::string& uri) { return uri.compare(0, 8, "https://") == 0; }
+
+bool sameCredentials(const protocol__Credentials* a, const protocol__Credentials* b) {
+  return getStringFromPointer(a->username) == getStringFromPointer(b->username) &&
+         getStringFromPointer(a->password) == getStringFromPointer(b->password);
+}
+
+struct CredentialsRelease {
+  void operator()(protocol__Credentials* credentials) const { veskDestroy(credentials); }
+};
+using OwnedCredentials = std::unique_ptr<protocol__Credentials, CredentialsRelease>;
 
 bool hasAuthenticationFault(const SOAP_ENV__Detail* detail) {
   return detail->protocol__Client_x002eAuthentication_x002eCredentialsExpired_ != nullptr ||
@@ -57,30 +79,44 @@ int Service::handleWebServiceException(int attempt, const SOAP_ENV__Fault* fault
     keepSentCredentials(header, sentCredentials);
   }
   if (detail == nullptr) return decideFinally(attempt, fault, recognised, initial, context, header, destination);
-  if (detail->protocol__Server_x002eRedirection_ != nullptr && destination != nullptr) {
-    const std::string uri = detail->protocol__Server_x002eRedirection_->uri;
-    destination->setTargetUris({uri});
-    VESK_TRACE(WARNING, CLASS, METHOD, "New target URI: " + uri, nullptr);
-    // Nothing has failed at the new target yet: prepared as a first attempt there, since with
-    // the fault the preparation would count it as faulted and move on past it.
-    prepareWebServiceCall(false, destination, context, nullptr, header);
+  if (detail->protocol__Server_x002eRedirection_ != nullptr && destination != nullptr &&
+      followRedirection(detail->protocol__Server_x002eRedirection_->uri, context, header, destination))
     return 0;
-  }
   const protocol__Server_x002eServiceUnavailable* unavailable = detail->protocol__Server_x002eServiceUnavailable_;
   if (unavailable != nullptr) {
     const std::optional<int> waited = waitAsAsked(unavailable, fault);
     if (waited) return *waited;
     return retryOrMoveOn(attempt, fault, recognised, initial, context, header, destination);
   }
-  if (isRetryableServerFault(detail) || context->error != SOAP_FAULT)
+  if (isRetryableServerFault(detail) || !isReceivedFault(context->error))
     return retryOrMoveOn(attempt, fault, recognised, initial, context, header, destination);
   if (detail->protocol__Client_x002eObjectNotFound_ != nullptr)
     fail(VeskMessage::UpdUpdateNotFound, joined(detail->protocol__Client_x002eObjectNotFound_->uri));
   return decideFinally(attempt, fault, recognised, initial, context, header, destination);
 }
 
+bool Service::followRedirection(const std::string& uri, soap* context, protocol__Header* header,
+                                ServiceDestination* destination) {
+  if (!isHttps(uri)) {
+    VESK_TRACE(WARNING, CLASS, METHOD, "Redirection without TLS not followed: " + uri, nullptr);
+    return false;
+  }
+  if (++call_.redirections > REDIRECTION_MAXIMUM) {
+    VESK_TRACE(WARNING, CLASS, METHOD, "Too many redirections, not followed: " + uri, nullptr);
+    return false;
+  }
+  destination->setTargetUris({uri});
+  VESK_TRACE(WARNING, CLASS, METHOD, "New target URI: " + uri, nullptr);
+  // Nothing has failed at the new target yet: prepared as a first attempt there, since with
+  // the fault the preparation would count it as faulted and move on past it. The call goes on
+  // to target URIs from now on.
+  prepareWebServiceCall(false, destination, context, nullptr, header);
+  call_.redirected = true;
+  return true;
+}
+
 void Service::noteFailure(soap* context, const protocol__Fault* recognised) {
-  if (context->error != SOAP_FAULT) {
+  if (!isReceivedFault(context->error)) {
     VESK_TRACE(SEVERE, CLASS, METHOD,
                "Remote exception from web service call, the soap->error is:" + std::to_string(context->error), nullptr);
     ServiceDestination::addFailedHostname(context->host);
@@ -92,12 +128,28 @@ void Service::noteFailure(soap* context, const protocol__Fault* recognised) {
       recognised->detail == nullptr ? std::string() : getStringFromPointer(recognised->detail->transactionId);
 }
 
-int Service::settleRefusedCredentials(const SOAP_ENV__Detail* /*detail*/, protocol__Credentials* /*sentCredentials*/,
-                                      bool /*initial*/, protocol__Header* /*header*/,
-                                      std::vector<protocol__Contact*> /*contacts*/,
-                                      ServiceDestination* /*destination*/) {
-  // Without a rereading and refresh of the stored credentials, a refusal ends the call.
-  fail(VeskMessage::CmnServiceProviderAuthorityError, "Client authentication exception");
+int Service::settleRefusedCredentials(const SOAP_ENV__Detail* detail, protocol__Credentials* sentCredentials,
+                                      bool initial, protocol__Header* header,
+                                      std::vector<protocol__Contact*> contacts, ServiceDestination* destination) {
+  const bool expired = detail->protocol__Client_x002eAuthentication_x002eCredentialsExpired_ != nullptr;
+  Guard guard(&credentialLock_);
+  OwnedCredentials current(retrieveCredentials(contacts, destination));
+  if (current != nullptr && sameCredentials(current.get(), sentCredentials)) {
+    // One refresh a call: expired again on what this call refreshed is the authority's refusal.
+    if (!expired || call_.refreshed)
+      fail(VeskMessage::CmnServiceProviderAuthorityError, "Client authentication exception");
+    call_.refreshed = true;
+    current.reset(refreshCredentials(sentCredentials, contacts, destination));
+  }
+  if (current == nullptr ||
+      (!initial && getStringFromPointer(current->username) != getStringFromPointer(sentCredentials->username)))
+    fail(VeskMessage::CmnServiceProviderAuthorityError, "Client authentication exception");
+  if (header->credentials.empty())
+    header->credentials.push_back(current.release());
+  else
+    header->credentials.front() = current.release();
+  veskDestroy(sentCredentials);
+  return 0;
 }
 
 void Service::keepSentCredentials(protocol__Header* header, protocol__Credentials* sentCredentials) {
@@ -113,10 +165,11 @@ std::optional<int> Service::waitAsAsked(const protocol__Server_x002eServiceUnava
                                         const SOAP_ENV__Fault* fault) {
   if (unavailable->retryAfter == nullptr) return std::nullopt;
   std::string retryAfter = *unavailable->retryAfter;
-  const int seconds = static_cast<int>(Duration2Long(&retryAfter));
+  // 64 bits: a long asked wait or a long-lived total never wraps into a wait beyond the budget.
+  const std::int64_t seconds = Duration2Long(&retryAfter);
   if (seconds == 0) fail(VeskMessage::CmnServiceProviderError, faultString(fault));
   if (seconds < 0 || serviceUnavailableWaited + seconds >= retrieveServiceUnavailableMaxWaitTime()) return std::nullopt;
-  vesksleep(seconds);
+  vesksleep(static_cast<int>(seconds));
   serviceUnavailableWaited += seconds;
   return 0;
 }
@@ -143,7 +196,7 @@ int Service::decideFinally(int attempt, const SOAP_ENV__Fault* fault, const prot
     if (recognised->description != nullptr) text += ": " + *recognised->description;
     fail(VeskMessage::CmnServiceProviderError, text);
   }
-  if (context->error == SOAP_FAULT) fail(VeskMessage::GenOperationFailed, faultString(fault));
+  if (isReceivedFault(context->error)) fail(VeskMessage::GenOperationFailed, faultString(fault));
   if (retrieveRetryCount() > attempt) {
     performWait();
     return attempt + 1;
