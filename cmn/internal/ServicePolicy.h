@@ -35,4 +35,22 @@ auto runServiceStep(const std::string& methodName, const std::string& phrase, Bo
   });
 }
 
+// The profile classes' form of the same, under their own class name; the WARNING line carries
+// the exception when attach is true.
+template <typename Body>
+auto runProfileOperation(const std::string& className, const std::string& methodName, const std::string& phrase,
+                         bool attach, Body&& body, const char* file = __builtin_FILE(),
+                         int line = __builtin_LINE()) -> decltype(body()) {
+  try {
+    return attach ? traceVeskFailuresAndRethrow(TraceLevel::WARNING, className, methodName, phrase + ".", body, file,
+                                                line)
+                  : noteVeskFailuresAndRethrow(TraceLevel::WARNING, className, methodName, phrase + ".", body, file,
+                                               line);
+  } catch (const VeskException&) {
+    throw;
+  } catch (...) {
+    throw Service::returnVeskException(className, methodName, phrase + ":", VeskMessage::GenOperationFailed, nullptr);
+  }
+}
+
 }  // namespace veskl
