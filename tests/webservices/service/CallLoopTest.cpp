@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -222,6 +223,31 @@ TEST_F(CallLoopTest, ProviderFaultEndsTheCallWithItsTextAndTransactionId) {
   EXPECT_EQ("tx-fault", service.getLastTransactionId());
   EXPECT_THAT(log.texts(), Contains(testing::StartsWith("vesk:[SEVERE] msg:\n\tFault received: ")));
   EXPECT_TRUE(ServiceDestination::getFailedHostnames().empty());
+}
+
+class ProtocolErrorService : public Service {
+ public:
+  int getProtocolError() override { return 5; }
+};
+
+TEST_F(CallLoopTest, ProtocolErrorIsHandledAsASyntheticFaultThatDoesNotOutliveTheHandling) {
+  provide({entry("Profile", "127.0.0.1", vesktest::refusedPort())});
+  ServiceDestination destination("", "Profile", nullptr);
+  ProfileSoapBindingProxy proxy;
+  veskl::ProxyInfoHolder settings(&proxy);
+  ProtocolErrorService failing;
+  std::unique_ptr<protocol__Header, void (*)(protocol__Header*)> header(
+      failing.preSendWebServiceRequest(true, {}, &destination, &proxy, {}),
+      [](protocol__Header* h) { veskl::veskDestroy(h); });
+  EXPECT_EQ(7, service.postSendWebServiceRequest(7, &proxy, header.get(), true, {}, &destination));
+  EXPECT_EQ(0u, destination.getCurrentDestination());
+  proxy.error = SOAP_TCP_ERROR;
+  EXPECT_EQ(0, failing.postSendWebServiceRequest(0, &proxy, header.get(), true, {}, &destination));
+  EXPECT_EQ(1u, destination.getCurrentDestination());
+  EXPECT_EQ(nullptr, proxy.fault);
+  EXPECT_VESK_FAILURE(failing.postSendWebServiceRequest(0, &proxy, header.get(), true, {}, &destination),
+                      VeskMessage::GenOperationFailed, "Error preparing web service call:");
+  EXPECT_EQ(nullptr, proxy.fault);
 }
 
 TEST_F(CallLoopTest, RetrySettingsAreReadAgainAtEveryCall) {
