@@ -78,6 +78,11 @@ void Service::restoreEndpoint(soap* context, const std::string& endpoint) {
   context->endpoint[length] = '\0';
 }
 
+bool Service::sameCredentials(const protocol__Credentials* a, const protocol__Credentials* b) {
+  return getStringFromPointer(a->username) == getStringFromPointer(b->username) &&
+         getStringFromPointer(a->password) == getStringFromPointer(b->password);
+}
+
 bool Service::Call::afterAttempt(int status) {
   restoreEndpoint(context_, endpoint_);
   if (status == SOAP_OK) return true;

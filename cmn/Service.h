@@ -150,6 +150,8 @@ class VESK_EXPORT Service {
   // Validates a registration answer, then stores its credentials, the product flag and the
   // profile URIs (their count last); the new credentials, or null for an answer without any.
   protocol__Credentials* storeRegistration(protocolProfile__ProfileContent* answer, ServiceDestination* destination);
+  // Equal user names and passwords, an absent one counting as empty.
+  static bool sameCredentials(const protocol__Credentials* a, const protocol__Credentials* b);
   // Writes endpoint back when the runtime emptied the context's buffer.
   static void restoreEndpoint(soap* context, const std::string& endpoint);
 

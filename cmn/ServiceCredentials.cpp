@@ -19,10 +19,7 @@ const std::string SEPARATOR = "//";
 const std::string AUTHORITY = "dravik/qiv";
 const int KEY_LENGTH = 64;
 
-struct CredentialsRelease {
-  void operator()(protocol__Credentials* credentials) const { veskDestroy(credentials); }
-};
-using OwnedCredentials = std::unique_ptr<protocol__Credentials, CredentialsRelease>;
+using OwnedCredentials = VeskOwned<protocol__Credentials>;
 
 OwnedCredentials newCredentials() {
   OwnedCredentials credentials(std::make_unique<protocol__Credentials>().release());

@@ -33,15 +33,7 @@ bool isReceivedFault(int error) { return error == SOAP_FAULT || error == SOAP_CL
 
 bool isHttps(const std::string& uri) { return uri.compare(0, 8, "https://") == 0; }
 
-bool sameCredentials(const protocol__Credentials* a, const protocol__Credentials* b) {
-  return getStringFromPointer(a->username) == getStringFromPointer(b->username) &&
-         getStringFromPointer(a->password) == getStringFromPointer(b->password);
-}
-
-struct CredentialsRelease {
-  void operator()(protocol__Credentials* credentials) const { veskDestroy(credentials); }
-};
-using OwnedCredentials = std::unique_ptr<protocol__Credentials, CredentialsRelease>;
+using OwnedCredentials = VeskOwned<protocol__Credentials>;
 
 bool hasAuthenticationFault(const SOAP_ENV__Detail* detail) {
   return detail->protocol__Client_x002eAuthentication_x002eCredentialsExpired_ != nullptr ||
@@ -134,7 +126,7 @@ int Service::settleRefusedCredentials(const SOAP_ENV__Detail* detail, protocol__
   const bool expired = detail->protocol__Client_x002eAuthentication_x002eCredentialsExpired_ != nullptr;
   Guard guard(&credentialLock_);
   OwnedCredentials current(retrieveCredentials(contacts, destination));
-  if (current != nullptr && sameCredentials(current.get(), sentCredentials)) {
+  if (current != nullptr && Service::sameCredentials(current.get(), sentCredentials)) {
     // One refresh a call: expired again on what this call refreshed is the authority's refusal.
     if (!expired || call_.refreshed)
       fail(VeskMessage::CmnServiceProviderAuthorityError, "Client authentication exception");

@@ -16,23 +16,12 @@
 namespace veskl {
 namespace {
 
-struct CredentialsRelease {
-  void operator()(protocol__Credentials* credentials) const { veskDestroy(credentials); }
-};
-using OwnedCredentials = std::unique_ptr<protocol__Credentials, CredentialsRelease>;
-struct HeaderRelease {
-  void operator()(protocol__Header* header) const { veskDestroy(header); }
-};
-using OwnedHeader = std::unique_ptr<protocol__Header, HeaderRelease>;
+using OwnedCredentials = VeskOwned<protocol__Credentials>;
+using OwnedHeader = VeskOwned<protocol__Header>;
 
 // Points at value, which outlives the request, when it is not empty.
 void setIfPresent(std::string*& member, std::string& value) {
   if (!value.empty()) member = &value;
-}
-
-bool sameCredentials(const protocol__Credentials* a, const protocol__Credentials* b) {
-  return getStringFromPointer(a->username) == getStringFromPointer(b->username) &&
-         getStringFromPointer(a->password) == getStringFromPointer(b->password);
 }
 
 bool isExpiredFault(const SOAP_ENV__Fault* fault) {
@@ -172,7 +161,7 @@ protocol__Credentials* Service::refreshCredentials(protocol__Credentials* creden
       traceFault(CLASS, METHOD, "Fault received",
                  proxy.fault->detail->protocol__Client_x002eAuthentication_x002eCredentialsExpired_);
       OwnedCredentials stored(retrieveCredentials(contacts, profile));
-      if (stored == nullptr || sameCredentials(stored.get(), credentials))
+      if (stored == nullptr || Service::sameCredentials(stored.get(), credentials))
         throwVeskException(CLASS, METHOD, VeskMessage::CmnServiceProviderAuthorityError,
                            "Client authentication exception:");
       VESK_EXIT(CLASS, METHOD);

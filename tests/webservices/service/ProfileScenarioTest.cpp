@@ -13,7 +13,9 @@
 #include "cmn/Config.h"
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/ProfileContext.h"
+#include "cmn/Service.h"
 #include "cmn/ServiceDestination.h"
+#include "cmn/VeskSoapUtil.h"
 #include "cmn/VeskMessage.h"
 #include "common/LogCapture.h"
 #include "common/SecretTrace.h"
@@ -141,6 +143,32 @@ TEST_F(ProfileScenarioTest, RegistrationAnswerWithAnEmptyAddressStoresNothing) {
   EXPECT_EQ("unregistered", store()->retrieveSecurely("YOQ"));
   EXPECT_EQ("", store()->retrieveSecurely("PROFILE_URIS_LENGTH"));
   EXPECT_EQ("", store()->retrieveSecurely("PROFILE_URI_0"));
+}
+
+TEST_F(ProfileScenarioTest, StoredItemsNotOfThisMachineRegisterAgain) {
+  // The stand-in platform knows no serial number, machine type or partition id.
+  struct Case {
+    std::string item;
+    bool registers;
+    std::string user;
+  } cases[] = {{"unregistered", true, REG_USER}, {"u//p", false, "u"},       {"u//p//", false, "u"},
+               {"u//p//S1", true, REG_USER},     {"u////p", true, REG_USER}, {"//p", false, ""}};
+  server.script("create", {answerWith({}, credentials(REG_USER, REG_PASSWORD))});
+  for (const Case& c : cases) {
+    server.clearRequests();
+    store()->storeSecurely(c.item, "YOQ");
+    veskl::Service service;
+    veskl::ServiceDestination destination("", "Profile", nullptr);
+    veskl::VeskOwned<protocol__Credentials> got(service.retrieveCredentials({}, &destination));
+    ASSERT_NE(nullptr, got) << c.item;
+    EXPECT_EQ(c.user, veskl::getStringFromPointer(got->username)) << c.item;
+    EXPECT_EQ(c.registers ? "" : "dravik/qiv", veskl::getStringFromPointer(got->authority)) << c.item;
+    EXPECT_EQ(c.registers ? 1u : 0u, server.requests().size()) << c.item;
+  }
+  veskl::VeskOwned<protocol__Credentials> key(veskl::Service::generateKey(nullptr, "2026-12-29T00:00:00.000Z"));
+  ASSERT_NE(nullptr, key);
+  EXPECT_EQ(64, key->validationKey->__size);
+  EXPECT_EQ(nullptr, key->username);
 }
 
 TEST_F(ProfileScenarioTest, ChecksFailBeforeAnyConnection) {
