@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Holmrak/Log.h"
+#include "SendfileServerProcess.h"
 #include "cmn/FileHandles.h"
 #include "cmn/HttpURLConnection.h"
 #include "common/RootDataDir.h"
@@ -62,43 +63,6 @@ int libraryGet(const std::string& url) {
   std::printf("%.6f\n", secondsSince(start));
   return 0;
 }
-
-// The server, ended and waited for with the object.
-class Server {
- public:
-  explicit Server(long long size) {
-    int out[2];
-    if (pipe(out) != 0) std::exit(1);
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      execl(VESK_SENDFILE_SERVER, VESK_SENDFILE_SERVER, std::to_string(size).c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    char line[32] = {};
-    const ssize_t got = read(out[0], line, sizeof line - 1);
-    close(out[0]);
-    port_ = got > 0 ? std::atoi(line) : 0;
-    if (pid_ < 0 || port_ <= 0) {
-      std::fprintf(stderr, "the server did not start\n");
-      std::exit(1);
-    }
-  }
-  ~Server() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  Server(const Server&) = delete;
-  Server& operator=(const Server&) = delete;
-
-  int port() const { return port_; }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/big"; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-};
 
 // Seconds for the whole answer to reach a client that discards it in the kernel (MSG_TRUNC):
 // the most any client could get from this server.
@@ -179,8 +143,8 @@ double libcurlSeconds(const std::string& url, long bufferSize) {
 double mibPerSecond(double seconds) { return static_cast<double>(BODY_SIZE) / MIB / seconds; }
 
 int compare(int rounds) {
-  const Server server(BODY_SIZE);
-  const std::string url = server.url();
+  const SendfileServerProcess server(std::to_string(BODY_SIZE));
+  const std::string url = server.url("/big");
   std::vector<double> capacity;
   for (int i = 0; i < 7; ++i) capacity.push_back(mibPerSecond(sinkSeconds(server.port())));
 

@@ -32,7 +32,11 @@ std::string providerFile() {
 }
 
 struct Machine {
-  Machine() { root.write("conn/serviceProviderDravikLocationDefinition.xml", providerFile()); }
+  Machine() {
+    root.write("conn/serviceProviderDravikLocationDefinition.xml", providerFile());
+    // Opening a path downloads no provider file.
+    root.settleProvider();
+  }
   vesktest::RootDataDir root;
 };
 

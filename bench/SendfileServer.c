@@ -5,6 +5,7 @@
  * ended by a signal.
  *
  *   bench_sendfile_server <body bytes>
+ *   bench_sendfile_server <file>           the file's content is the body
  */
 #define _GNU_SOURCE
 #include <arpa/inet.h>
@@ -16,7 +17,9 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static int makeBody(long long size) {
@@ -67,11 +70,13 @@ static void serve(int connection, int body, long long size) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    fprintf(stderr, "usage: %s <body bytes>\n", argv[0]);
+    fprintf(stderr, "usage: %s <body bytes> | <file>\n", argv[0]);
     return 2;
   }
-  const long long size = strtoll(argv[1], NULL, 10);
-  const int body = size > 0 ? makeBody(size) : -1;
+  struct stat file;
+  const int isFile = stat(argv[1], &file) == 0 && S_ISREG(file.st_mode);
+  const long long size = isFile ? (long long)file.st_size : strtoll(argv[1], NULL, 10);
+  const int body = isFile ? open(argv[1], O_RDONLY | O_CLOEXEC) : size > 0 ? makeBody(size) : -1;
   if (body < 0) {
     perror("body");
     return 1;

@@ -211,6 +211,8 @@ class Bench {
     root_.write("conn/serviceProviderDravikLocationDefinition.xml",
                 vesktest::providerXml({vesktest::entryXml("US", "", "Update_Order", "127.0.0.1",
                                                           std::to_string(server_.port), {"http"})}));
+    // Opening a path downloads no provider file.
+    root_.settleProvider();
     std::filesystem::create_directories(shm_);
   }
   ~Bench() { std::filesystem::remove_all(shm_); }

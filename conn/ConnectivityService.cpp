@@ -12,6 +12,7 @@
 #include "conn/LocationDefinition.h"
 #include "conn/Messages.h"
 #include "conn/SecurityType.h"
+#include "conn/ServiceProviderUpdater.h"
 
 namespace veskl {
 
@@ -174,8 +175,7 @@ ConnectivityPath ConnectivityService::openPath(std::string serviceProvider, cons
 ConnectivityPath ConnectivityService::openPathImpl(std::string serviceProvider, const SecurityType* securityParm,
                                                    long dataEstimate, int priority, bool destRegRequired, int timeout,
                                                    URL serviceDestinationURL, std::string serviceDestinationAlias,
-                                                   bool forceProxyUsage,
-                                                   [[maybe_unused]] bool updateServiceProviderFile) {
+                                                   bool forceProxyUsage, bool updateServiceProviderFile) {
   static const std::string METHOD = "openPathImpl()";
   VESK_ENTRY(CLASSNAME, METHOD);
   validateSecurityParm(securityParm);
@@ -189,6 +189,9 @@ ConnectivityPath ConnectivityService::openPathImpl(std::string serviceProvider, 
   validateDataEstimate(dataEstimate);
   validateTimeout(timeout);
   const std::string provider = serviceProvider.empty() ? Config::SP_DRAVIK : serviceProvider;
+  // May wait for another thread's update of the same provider's file.
+  if (updateServiceProviderFile)
+    ServiceProviderUpdater::getServiceProviderUpdater(serviceProvider)->updateIfRequired(false);
 
   LocationDefinition locationDefinition(provider, true);
   URL url = std::move(serviceDestinationURL);
@@ -234,8 +237,13 @@ std::vector<std::string> ConnectivityService::getServiceDestinationAliasList(
     }
     if (serviceDestinationAliasPrefix.empty())
       failParameter(METHOD, VeskMessage::ConnNullParameter, "serviceDestinationAliasPrefix");
-    LocationDefinition locationDefinition(serviceProvider, true);
-    result = locationDefinition.getServiceDestinationAliasList(serviceDestinationAliasPrefix);
+    result = LocationDefinition(serviceProvider, true).getServiceDestinationAliasList(serviceDestinationAliasPrefix);
+    if (result.empty()) {
+      VESK_TRACE(INFO, CLASSNAME, METHOD, "No aliases returned - attempt to update the service provider file", nullptr);
+      ServiceProviderUpdater::getServiceProviderUpdater(serviceProvider)->updateIfRequired(true);
+      // A new object reads the file again, so a file replaced by the update is seen.
+      result = LocationDefinition(serviceProvider, true).getServiceDestinationAliasList(serviceDestinationAliasPrefix);
+    }
   } catch (const VeskException& e) {
     const VeskException permanent(VeskMessage::ConnPermanentError, Messages::getString(VeskMessage::ConnPermanentError),
                                   &e);

@@ -26,6 +26,15 @@ std::string RootDataDir::readBase() const { return read(veskl::Config::BASE); }
 
 std::string RootDataDir::readConnect() const { return read(veskl::Config::CONNECT); }
 
+void RootDataDir::settleProvider(const std::string& provider) const {
+  const std::string name = "sp" + provider + ".xml";
+  const std::string scope = "_" + provider + ".";
+  writeConnect(readConnect() + "\n" + scope + veskl::Config::SP_LOCATION_DEFINITION_FILE + " = " + name + "\n" + scope +
+               veskl::Config::SP_UPDATE_INIT + " = 1000\n" + scope + veskl::Config::SP_UPDATE_INTERVAL + " = 0\n");
+  struct stat status {};
+  if (stat(file("conn/" + name).c_str(), &status) != 0) write("conn/" + name, "");
+}
+
 void RootDataDir::install() const { veskl::Config::setRootDataDirectory(path()); }
 
 }  // namespace vesktest

@@ -40,6 +40,11 @@ class RootDataDir {
   std::string readBase() const;
   std::string readConnect() const;
 
+  // Makes the provider's downloaded location definition file current for good, so that
+  // opening a path downloads nothing: adds its name (conn/sp<provider>.xml, written empty when
+  // missing), a recorded check and no update interval to the connectivity file.
+  void settleProvider(const std::string& provider = "Dravik") const;
+
   // veskl::Config::setRootDataDirectory(path()).
   void install() const;
 

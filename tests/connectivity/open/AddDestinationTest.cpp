@@ -116,6 +116,7 @@ TEST_F(AddDestinationTest, FailuresLeaveThePathAsItWas) {
 TEST(AddDestinationResolver, LetterCaseMakesAnotherHost) {
   VESK_IN_NAMESPACE(vesktest::TEST_HOSTS, [] {
     vesktest::RootDataDir root;
+    root.settleProvider();
     root.write("conn/serviceProviderDravikLocationDefinition.xml",
                vesktest::providerXml({entryXml("US", "", "Profile", "single.test", "", {"http"})}));
     ConnectivityPath path = ConnectivityService::openPath("", "Profile");
@@ -131,6 +132,7 @@ TEST(AddDestinationResolver, LetterCaseMakesAnotherHost) {
 TEST(AddDestinationResolver, NameWithoutAddressWhileOthersResolveLeavesThePath) {
   VESK_IN_NAMESPACE(std::string(vesktest::TEST_HOSTS) + "127.0.0.6 www.dravik.com\n", [] {
     vesktest::RootDataDir root;
+    root.settleProvider();
     root.write("conn/serviceProviderDravikLocationDefinition.xml",
                vesktest::providerXml({entryXml("US", "", "Profile", "single.test", "", {"http"})}));
     ConnectivityPath path = ConnectivityService::openPath("", "Profile");

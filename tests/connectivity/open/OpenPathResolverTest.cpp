@@ -35,6 +35,7 @@ const std::string HOSTS_WITH_ADDRESS_NAME = std::string(vesktest::TEST_HOSTS) + 
 // A root data directory whose Dravik file lists the names of the test hosts.
 struct Provider {
   Provider() {
+    root.settleProvider();
     root.write("conn/serviceProviderDravikLocationDefinition.xml",
                vesktest::providerXml({entryXml("US", "", "Mixed", "mixedcase.vesk.test", "8080", {"http"}, "/p"),
                                       entryXml("US", "", "Multi", "multi.test", "8080", {"http"}),
@@ -150,6 +151,7 @@ TEST(HttpTransportResolver, ProxyPathDoesNotNeedAnAddress) {
     provider.root.writeConnect(
         "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = 127.0.0.1\n"
         "CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = 3128\n");
+    provider.root.settleProvider();
     ConnectivityPath path = ConnectivityService::openPath("", "Multi");
     ASSERT_TRUE(path.isUseProxy());
     EXPECT_TRUE(path.prepareHttpTransport("https://other.test/x").isSslEnabled());

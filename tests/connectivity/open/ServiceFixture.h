@@ -26,7 +26,9 @@ inline int idThrownBy(const std::function<void()>& call) {
 
 class ServiceTest : public ::testing::Test {
  protected:
-  explicit ServiceTest(const std::string& connect = "", const std::string& base = "") : root(base, connect) {}
+  explicit ServiceTest(const std::string& connect = "", const std::string& base = "") : root(base, connect) {
+    root.settleProvider();
+  }
 
   // The provider's local copy, read as it stands.
   void provide(const std::vector<std::string>& entries, bool httpsSupported = false,
@@ -34,7 +36,11 @@ class ServiceTest : public ::testing::Test {
     root.write("conn/serviceProvider" + provider + "LocationDefinition.xml",
                providerXml(entries, provider, httpsSupported));
   }
-  void writeConnect(const std::string& content) const { root.writeConnect(content); }
+  // The provider's file stays current.
+  void writeConnect(const std::string& content) const {
+    root.writeConnect(content);
+    root.settleProvider();
+  }
 
   RootDataDir root;
 };

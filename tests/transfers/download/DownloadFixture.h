@@ -69,6 +69,7 @@ class DownloadTest : public ::testing::Test {
   // Retries wait nothing unless a test asks for it.
   explicit DownloadTest(const std::string& base = "", const std::string& connect = "")
       : root("DOWNLOAD_RETRY_WAIT_TIME = 0\n" + base, connect) {
+    root.settleProvider();
     root.write("conn/serviceProviderDravikLocationDefinition.xml",
                providerXml({entryXml("US", "", "Update_Order", "127.0.0.1", std::to_string(server.port()), {"http"})}));
   }

@@ -30,6 +30,7 @@ class ProxyDownloadTest : public vesktest::DownloadTest {
 TEST_F(ProxyDownloadTest, PackagesTravelThroughTheProxy) {
   const vesktest::TinyProxy proxy;
   root.writeConnect(proxyOnly(proxy, ""));
+  root.settleProvider();
   add("/p.bin", 300000);
   EXPECT_FALSE(run());
   EXPECT_EQ(packages[0].getState(), DownloadPackage::DOWNLOADED);
@@ -42,6 +43,7 @@ TEST_F(ProxyDownloadTest, PackagesTravelThroughTheProxy) {
 TEST_F(ProxyDownloadTest, ProxyCredentialsComeFromTheSecureStore) {
   const vesktest::TinyProxy proxy("alice", "s3cret");
   root.writeConnect(proxyOnly(proxy, "alice"));
+  root.settleProvider();
   veskl::PlatformExtensionIfc::getPlatformExtension()->storeSecurely("s3cret", "downloadProxy");
   add("/p.bin", 300000);
   EXPECT_FALSE(run());

@@ -139,7 +139,7 @@ TEST_F(CallLoopTest, AllPlacesFaultedMovesFromTheDirectPathToTheProxy) {
   const std::string proxyPassword = "proxy-Secret-9";
   vesktest::TinyProxy proxy("proxyuser", proxyPassword);
   veskl::PlatformExtensionIfc::getPlatformExtension()->storeSecurely(proxyPassword, "proxyHandle");
-  root.writeConnect(
+  writeConnect(
       "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=127.0.0.1\n"
       "CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1=" +
       std::to_string(proxy.port()) +

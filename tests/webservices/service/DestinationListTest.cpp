@@ -66,13 +66,13 @@ TEST_F(DestinationListTest, UnresolvedHostGivesTheConfiguredAddressOfEveryEntry)
 }
 
 TEST_F(DestinationListTest, ProxyPathListsTheEntriesAsTheyStandWithRepeats) {
-  root.writeConnect(PROXY_FIRST);
+  writeConnect(PROXY_FIRST);
   provide({entry("Profile", "127.0.0.2", 8443), entry("Profile_1", "127.0.0.2", 8443)});
   EXPECT_THAT(listOf(), ElementsAre("https://127.0.0.2:8443/profile", "https://127.0.0.2:8443/profile"));
 }
 
 TEST_F(DestinationListTest, FailedHostsGoLastAndTheMaximumCuts) {
-  root.writeConnect(PROXY_FIRST);
+  writeConnect(PROXY_FIRST);
   provide({entry("Profile", "127.0.0.2", 1), entry("Profile_1", "127.0.0.3", 1), entry("Profile_2", "127.0.0.4", 1)});
   ServiceDestination::addFailedHostname("127.0.0.3");
   ServiceDestination::addFailedHostname("127.0.0.3");

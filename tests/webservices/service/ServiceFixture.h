@@ -63,9 +63,16 @@ class ServiceFixture : public ::testing::Test {
   explicit ServiceFixture(const std::string& base = "REQUEST_TIMEOUT = 5\n", const std::string& connect = "")
       : root(base, connect) {
     root.write("TrustList.pem", certs.caPem());
+    // Opening a path downloads no provider file.
+    root.settleProvider();
     veskl::PlatformExtensionIfc::getPlatformExtension()->storeSecurely(USER + "//" + PASSWORD, "YOQ");
   }
 
+  // The connectivity file, the provider file kept current.
+  void writeConnect(const std::string& content) const {
+    root.writeConnect(content);
+    root.settleProvider();
+  }
   void provide(const std::vector<std::string>& entries) const {
     root.write("conn/serviceProviderDravikLocationDefinition.xml", providerXml(entries, "Dravik", true));
   }

@@ -1,0 +1,191 @@
+// Which download locations an update tries, in which order, and which failures move on to the
+// next; the provider file's own SP_Config_1 entry as a fallback and as an announced location.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cmn/Config.h"
+#include "cmn/VeskMessage.h"
+#include "common/LocationTestData.h"
+#include "common/TestCertificates.h"
+#include "common/VeskFailure.h"
+#include "connectivity/updater/UpdaterFixture.h"
+
+using veskl::Config;
+using veskl::ServiceProviderUpdater;
+using veskl::VeskException;
+using veskl::VeskMessage;
+using vesktest::entryXml;
+
+namespace {
+
+using Targets = std::vector<std::string>;
+
+class LocationWalkTest : public vesktest::UpdaterTest {
+ protected:
+  // A first update (marker "NO") with the given location lines.
+  void locations(const std::string& lines) const {
+    configure(line(Config::SP_UPDATE_INIT, "NO") + lines);
+    writeProvider(providerText("old"));
+  }
+  std::string key(int index) const {
+    return index == 0 ? Config::SP_LOCATION_URL : Config::SP_LOCATION_URL + "_" + std::to_string(index);
+  }
+  // The local copy the fallback reads, listing entries.
+  void localCopyWith(const std::vector<std::string>& entries) const {
+    root.write("conn/serviceProviderDravikLocationDefinition.xml", vesktest::providerXml(entries));
+  }
+};
+
+}  // namespace
+
+TEST_F(LocationWalkTest, GapsDoNotEndTheListAndFailuresMoveOn) {
+  server.route("/ok", file(providerText("new")));
+  server.route("/error", status(500));
+  server.route("/denied", status(401));
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, std::string>> keys;
+    Targets asked;
+    int failure;  // 0: updated; else the id nested in the failure
+    std::string keyAfter;
+  };
+  const Case cases[] = {
+      {"only the key with 3", {{3, "/ok"}}, {"/ok", "/ok"}, 0, "SP_LOCATION_URL_3"},
+      {"permanent error, then the next key",
+       {{0, "/error"}, {1, "/ok"}},
+       {"/error", "/ok", "/ok"},
+       0,
+       "SP_LOCATION_URL_1"},
+      {"temporary error, a gap, then the last key",
+       {{0, "/denied"}, {9, "/ok"}},
+       {"/denied", "/ok", "/ok"},
+       0,
+       "SP_LOCATION_URL_9"},
+      {"every location fails",
+       {{2, "/error"}, {5, "/denied"}},
+       {"/error", "/denied"},
+       VeskMessage::ConnServiceProviderConfigTemporaryError,
+       "SP_LOCATION_URL_9"},
+      {"an invalid location stops the walk",
+       {{0, "/error"}, {1, "no scheme"}, {2, "/ok"}},
+       {"/error"},
+       VeskMessage::ConnInvalidURL,
+       "SP_LOCATION_URL_1"},
+  };
+  for (const Case& c : cases) {
+    std::string lines;
+    for (const auto& [index, target] : c.keys)
+      lines += line(key(index), target[0] == '/' ? server.url(target) : target);
+    locations(lines);
+    server.clearRequests();
+    ServiceProviderUpdater updater("");
+    if (c.failure == 0) {
+      updater.updateIfRequired(false);
+      EXPECT_EQ(provider(), providerText("new")) << c.name;
+    } else {
+      try {
+        updater.updateIfRequired(false);
+        ADD_FAILURE() << c.name << ": no failure";
+      } catch (VeskException& e) {
+        EXPECT_EQ(e.getVeskMessage().getIdAsInt(), VeskMessage::ConnServiceProviderConfigTemporaryError) << c.name;
+        EXPECT_EQ(e.getVeskMessage().getText(), "updateIfRequired()") << c.name;
+        EXPECT_TRUE(e.nestedContainsErrorId(c.failure)) << c.name;
+      }
+    }
+    EXPECT_EQ(targets(), c.asked) << c.name;
+    EXPECT_EQ(updater.getLocationUrlKey(), c.keyAfter) << c.name;
+  }
+}
+
+TEST_F(LocationWalkTest, WithoutLocationKeysTheFileOwnEntryIsUsedAndStored) {
+  server.route("/sp.xml", file(providerText("new")));
+  localCopyWith({entryXml("US", "", "SP_Config_1", "127.0.0.1", std::to_string(server.port()), {"http"}, "/sp.xml")});
+  locations("");
+  ServiceProviderUpdater updater("");
+  updater.updateIfRequired(false);
+  EXPECT_EQ(provider(), providerText("new"));
+  EXPECT_EQ(property(Config::SP_LOCATION_URL), server.url("/sp.xml"));
+  EXPECT_FALSE(updater.isLocationUrlChanged());
+}
+
+TEST_F(LocationWalkTest, TheFallbackPrefersHttpsInAnyCase) {
+  const vesktest::TestCertificates certs;
+  root.write("TrustList.pem", certs.caPem());
+  vesktest::HttpPeer secure(certs.signedForLoopback());
+  secure.route("/sp.xml", file(providerText("new")));
+  localCopyWith(
+      {entryXml("US", "", "SP_Config_1", "127.0.0.1", std::to_string(secure.port()), {"http", "HTTPS"}, "/sp.xml")});
+  locations("");
+  ServiceProviderUpdater updater("");
+  updater.updateIfRequired(false);
+  EXPECT_EQ(provider(), providerText("new"));
+  EXPECT_EQ(property(Config::SP_LOCATION_URL), secure.url("/sp.xml"));
+}
+
+TEST_F(LocationWalkTest, NoLocationAtAll) {
+  localCopyWith({entryXml("US", "", "Profile")});
+  locations("");
+  vesktest::LogCapture log;
+  ServiceProviderUpdater updater("");
+  try {
+    updater.updateIfRequired(false);
+    ADD_FAILURE() << "no failure";
+  } catch (VeskException& e) {
+    EXPECT_EQ(e.getVeskMessage().getText(), "updateIfRequired()");
+    EXPECT_TRUE(e.nestedContainsErrorId(VeskMessage::ConnDestinationNotResolved));
+  }
+  EXPECT_EQ(log.textsStartingWith("vesk:[SEVERE] msg:No Service Provider Destination Found").size(), 1u);
+  EXPECT_EQ(log.textsStartingWith("vesk:[SEVERE] msg:Caught updateIfRequired Exception: ").size(), 1u);
+}
+
+TEST_F(LocationWalkTest, AnnouncedLocationsAreAdoptedUnlessTheLocationIsAnAddress) {
+  const std::string port = std::to_string(server.port());
+  const std::string announcedPort = std::to_string(server.port() + 1);
+  struct Case {
+    const char* name;
+    std::string location;
+    std::string announcedHost;
+    std::string announcedPortText;
+    std::vector<std::string> transports;
+    std::string storedAfter;
+  };
+  const std::string byName = "http://localhost:" + port + "/sp.xml";
+  const Case cases[] = {
+      {"a host name moves to the announced https location",
+       byName,
+       "127.0.0.1",
+       announcedPort,
+       {"http", "HTTPS"},
+       "https://127.0.0.1:" + announcedPort + "/sp.xml"},
+      {"http only", byName, "127.0.0.1", announcedPort, {"http"}, "http://127.0.0.1:" + announcedPort + "/sp.xml"},
+      {"an address stays", server.url("/sp.xml"), "localhost", announcedPort, {"http"}, server.url("/sp.xml")},
+      {"the same location", byName, "localhost", port, {"http"}, byName},
+  };
+  for (const Case& c : cases) {
+    const std::string announcing = providerText(
+        "new", {entryXml("US", "", "SP_Config_1", c.announcedHost, c.announcedPortText, c.transports, "/sp.xml")});
+    server.route("/sp.xml", file(announcing));
+    locations(line(key(2), c.location));
+    ServiceProviderUpdater updater("");
+    updater.updateIfRequired(false);
+    EXPECT_EQ(provider(), announcing) << c.name;
+    EXPECT_EQ(property(key(2)), c.storedAfter) << c.name;
+    EXPECT_EQ(updater.getLocationUrl().toString(), c.storedAfter) << c.name;
+  }
+}
+
+TEST_F(LocationWalkTest, AnAbsorbedFailureEndsTheWalkAsAnUpdate) {
+  server.route("/sp.xml", file(providerText("new")));
+  // The policy refuses the https location when its path is opened: that failure is cleaned up
+  // and recorded, and the location after it is not tried.
+  locations("SUPT_TRANSPORT_HTTPS = NO\n" + line(key(0), "https://127.0.0.1:1/sp.xml") +
+            line(key(1), server.url("/sp.xml")));
+  ServiceProviderUpdater updater("");
+  updater.updateIfRequired(false);
+  EXPECT_EQ(marker(), "1000");
+  EXPECT_EQ(provider(), providerText("old"));
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_EQ(updater.getLocationUrlKey(), "SP_LOCATION_URL");
+}
