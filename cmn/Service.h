@@ -145,8 +145,8 @@ class VESK_EXPORT Service {
   // One attempt loop of an exchange that carries no client credentials (registration,
   // refresh): send until it succeeds; false when stop accepts a fault the handling is not to see.
   bool exchange(soap* context, protocol__Header* header, bool initial, std::vector<protocol__Contact*> contacts,
-                ServiceDestination* destination, const std::string& headerLabel, const std::function<int(const char*)>& send,
-                const std::function<bool(const SOAP_ENV__Fault*)>& stop);
+                ServiceDestination* destination, const std::string& headerLabel,
+                const std::function<int(const char*)>& send, const std::function<bool(const SOAP_ENV__Fault*)>& stop);
   // Validates a registration answer, then stores its credentials, the product flag and the
   // profile URIs (their count last); the new credentials, or null for an answer without any.
   protocol__Credentials* storeRegistration(protocolProfile__ProfileContent* answer, ServiceDestination* destination);

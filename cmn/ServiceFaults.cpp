@@ -121,8 +121,8 @@ void Service::noteFailure(soap* context, const protocol__Fault* recognised) {
 }
 
 int Service::settleRefusedCredentials(const SOAP_ENV__Detail* detail, protocol__Credentials* sentCredentials,
-                                      bool initial, protocol__Header* header,
-                                      std::vector<protocol__Contact*> contacts, ServiceDestination* destination) {
+                                      bool initial, protocol__Header* header, std::vector<protocol__Contact*> contacts,
+                                      ServiceDestination* destination) {
   const bool expired = detail->protocol__Client_x002eAuthentication_x002eCredentialsExpired_ != nullptr;
   Guard guard(&credentialLock_);
   OwnedCredentials current(retrieveCredentials(contacts, destination));

@@ -57,8 +57,8 @@ bool Service::exchange(soap* context, protocol__Header* header, bool initial, st
     restoreEndpoint(context, endpoint);
     if (status == SOAP_OK) return true;
     if (stop && stop(context->fault)) return false;
-    attempt = handleWebServiceException(attempt, context->fault, nullptr, initial, context, header, contacts,
-                                        destination);
+    attempt =
+        handleWebServiceException(attempt, context->fault, nullptr, initial, context, header, contacts, destination);
     if (call_.redirected) initial = false;
   }
 }

@@ -39,13 +39,12 @@ auto runServiceStep(const std::string& methodName, const std::string& phrase, Bo
 // the exception when attach is true.
 template <typename Body>
 auto runProfileOperation(const std::string& className, const std::string& methodName, const std::string& phrase,
-                         bool attach, Body&& body, const char* file = __builtin_FILE(),
-                         int line = __builtin_LINE()) -> decltype(body()) {
+                         bool attach, Body&& body, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+    -> decltype(body()) {
   try {
-    return attach ? traceVeskFailuresAndRethrow(TraceLevel::WARNING, className, methodName, phrase + ".", body, file,
-                                                line)
-                  : noteVeskFailuresAndRethrow(TraceLevel::WARNING, className, methodName, phrase + ".", body, file,
-                                               line);
+    return attach
+               ? traceVeskFailuresAndRethrow(TraceLevel::WARNING, className, methodName, phrase + ".", body, file, line)
+               : noteVeskFailuresAndRethrow(TraceLevel::WARNING, className, methodName, phrase + ".", body, file, line);
   } catch (const VeskException&) {
     throw;
   } catch (...) {

@@ -192,6 +192,19 @@ TEST_F(FaultMatrixTest, ExpiredAgainOnRefreshedCredentialsIsTheAuthorityFailure)
   EXPECT_EQ((std::vector<std::string>{"get", "refreshCredentials", "get"}), operations(server.requests()));
 }
 
+TEST_F(FaultMatrixTest, RefreshRefusedAsExpiredWithTheStoreUnchangedIsTheAuthorityFailure) {
+  provideProfile();
+  auto expired = faultWith(new protocol__Client_x002eAuthentication_x002eCredentialsExpired());
+  server.script("get", {expired});
+  server.script("refreshCredentials", {expired});
+  ServiceDestination destination("", "Profile", nullptr);
+  EXPECT_VESK_FAILURE(get(destination), VeskMessage::CmnServiceProviderAuthorityError,
+                      "Client authentication exception:");
+  EXPECT_EQ((std::vector<std::string>{"get", "refreshCredentials"}), operations(server.requests()));
+  EXPECT_EQ(USER + "//" + PASSWORD, veskl::PlatformExtensionIfc::getPlatformExtension()->retrieveSecurely("YOQ").substr(
+                                        0, USER.size() + 2 + PASSWORD.size()));
+}
+
 TEST_F(FaultMatrixTest, RefusedCredentialsStillStoredEndTheCall) {
   provideProfile();
   server.script("get", {faultWith(new protocol__Client_x002eAuthentication_x002eNotAuthorized())});
