@@ -1,6 +1,7 @@
-// Parse and region filter of generated provider files, beside a streaming XML parser
-// (xmllint --stream --noout) reading the same file.
+// Parse and region filter of generated provider files, beside a streaming XML parser reading
+// the same file: libxml2's reader in this process, and xmllint --stream --noout as a process.
 #include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "Holmrak/Log.h"
+#include "ProviderFiles.h"
 #include "common/RootDataDir.h"
 #include "common/TempDir.h"
 #include "conn/LocationDefinition.h"
@@ -18,40 +20,6 @@
 extern char** environ;
 
 namespace {
-
-// One entry in four belongs to ("US", "MN"); the others name other countries or states.
-// Without addresses no entry has an IP-Address element, the case where an unbounded search for
-// a field runs on to the end of the file from every entry.
-std::string generateProviderFile(int entries, bool withAddresses) {
-  static const char* const regions[][2] = {{"US", "MN"}, {"US", "KY"}, {"CA", ""}, {"DE", ""}};
-  std::string text =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Location-Definition>\n"
-      "  <Service-Provider>Dravik</Service-Provider>\n  <Update-Interval>30</Update-Interval>\n"
-      "  <HTTP-Supported>true</HTTP-Supported>\n  <HTTPS-Supported>true</HTTPS-Supported>\n"
-      "  <Service-Provider-Phone-List>\n    <Service-Provider-Phone-List-Entry>\n"
-      "      <Location>Minneapolis</Location>\n      <Phone-Number>555-0100</Phone-Number>\n"
-      "    </Service-Provider-Phone-List-Entry>\n  </Service-Provider-Phone-List>\n"
-      "  <VPN-Configuration>\n    <Gateway>192.0.2.1</Gateway>\n  </VPN-Configuration>\n"
-      "  <Service-Provider-Connection-Information>\n    <Configuration-Date>2024-05-01</Configuration-Date>\n";
-  for (int i = 0; i < entries; ++i) {
-    const auto& region = regions[i % 4];
-    const std::string n = std::to_string(i);
-    text += "    <Service-Provider-Connection-Information-Entry>\n      <Country-Region>" + std::string(region[0]) +
-            "</Country-Region>\n";
-    if (region[1][0] != '\0') text += "      <State-Province>" + std::string(region[1]) + "</State-Province>\n";
-    text += "      <Service-Destination>Profile_" + n + "</Service-Destination>\n      <Host-Name>host" + n +
-            ".dravik.test</Host-Name>\n";
-    if (withAddresses) text += "      <IP-Address>192.0.2." + std::to_string(i % 250) + "</IP-Address>\n";
-    text +=
-        "      <Port>443</Port>\n      <Supported-Transports>https</Supported-Transports>\n"
-        "      <Supported-Transports>http</Supported-Transports>\n      <URI>/services/Profile</URI>\n"
-        "    </Service-Provider-Connection-Information-Entry>\n";
-  }
-  return text +
-         "  </Service-Provider-Connection-Information>\n"
-         "  <ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\">\n"
-         "    <ds:SignatureValue>QUJD</ds:SignatureValue>\n  </ds:Signature>\n</Location-Definition>\n";
-}
 
 // The generated files, made once per shape for the whole run: range(0) entries, with IP
 // addresses when range(1) is 1.
@@ -62,7 +30,7 @@ const std::string& providerFile(const benchmark::State& state) {
   auto found = files.find(shape);
   if (found != files.end()) return found->second;
   const std::string name = "provider" + std::to_string(shape.first) + "-" + std::to_string(shape.second) + ".xml";
-  dir.write(name, generateProviderFile(static_cast<int>(shape.first), shape.second != 0));
+  dir.write(name, veskbench::generateProviderFile(static_cast<int>(shape.first), shape.second != 0));
   return files.emplace(shape, dir.file(name)).first->second;
 }
 
@@ -82,6 +50,40 @@ void BM_ParseProviderFile(benchmark::State& state) {
     veskl::LocationDefinition definition(unparsed);
     veskl::SpConfigParser::parse(&definition);
     benchmark::DoNotOptimize(definition);
+  }
+}
+
+// Both steps of a local copy's life, as one process runs them: the parse and the filter.
+void BM_ParseAndFilter(benchmark::State& state) {
+  vesktest::RootDataDir root;
+  const veskl::LocationDefinition unparsed("", providerFile(state));
+  for (auto _ : state) {
+    veskl::LocationDefinition definition(unparsed);
+    veskl::SpConfigParser::parse(&definition);
+    std::string text;
+    veskl::SpConfigParser::formatSpecDoc(providerFile(state), &text, "US", "MN");
+    benchmark::DoNotOptimize(definition);
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+// What xmllint --stream --noout does, without the process around it.
+void BM_LibxmlReader(benchmark::State& state) {
+  const std::string& file = providerFile(state);
+  for (auto _ : state) {
+    xmlTextReaderPtr reader = xmlReaderForFile(file.c_str(), nullptr, 0);
+    if (reader == nullptr) {
+      state.SkipWithError("libxml2 cannot open the file");
+      break;
+    }
+    int result = 0;
+    while ((result = xmlTextReaderRead(reader)) == 1) {
+    }
+    xmlFreeTextReader(reader);
+    if (result != 0) {
+      state.SkipWithError("libxml2 rejected the file");
+      break;
+    }
   }
 }
 
@@ -107,12 +109,14 @@ void BM_XmllintStream(benchmark::State& state) {
 
 void shapes(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgNames({"entries", "addresses"})->Unit(benchmark::kMillisecond);
-  for (const int64_t entries : {1000, 10000})
+  for (const int64_t entries : {1000, 10000, 100000})
     for (const int64_t addresses : {1, 0}) benchmark->Args({entries, addresses});
 }
 
 BENCHMARK(BM_FilterLocalCopy)->Apply(shapes);
 BENCHMARK(BM_ParseProviderFile)->Apply(shapes);
+BENCHMARK(BM_ParseAndFilter)->Apply(shapes);
+BENCHMARK(BM_LibxmlReader)->Apply(shapes);
 BENCHMARK(BM_XmllintStream)->Apply(shapes)->UseRealTime();
 
 int main(int argc, char** argv) {

@@ -39,6 +39,8 @@ void provide(const vesktest::RootDataDir& root, int port, int timeout, int retri
              vesktest::providerXml(
                  {vesktest::entryXml("US", "", "Profile", "127.0.0.1", std::to_string(port), {"https"}, "/profile")},
                  "Dravik", true));
+  // Opening a path downloads no provider file.
+  root.settleProvider();
 }
 
 void loopCall(veskl::Service& service, veskl::ServiceDestination& destination) {

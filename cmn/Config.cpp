@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 #include <sstream>
 
 #include "HostProcess.h"
@@ -401,9 +400,7 @@ void Config::removeServiceProvider(std::string sp) {
     if (sp.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "sp (\"\")");
     verifyConfigLoaded(sp);
     // Every key of the provider goes, also those whose value is empty.
-    const std::string prefix = bldSpName(sp);
-    for (const std::string& key : props.getAllProp())
-      if (startsWith(key, prefix)) props.eraseProperty(key);
+    props.erasePrefixed(bldSpName(sp));
   });
 }
 
@@ -411,18 +408,36 @@ std::vector<std::string> Config::listServiceProviders() {
   static const std::string METHOD = "listServiceProviders()";
   return mapped(METHOD, [&] {
     verifyConfigLoaded(SP_DRAVIK);
-    std::set<std::string> names;
-    for (const std::string& key : props.getAllProp())
-      if (startsWith(key, "_")) names.insert(key.substr(1, key.find('.', 1) - 1));
-    return std::vector<std::string>(names.begin(), names.end());
+    // A provider's keys "_" + name + "." + key are one range of the sorted keys: one look-up
+    // each. Names holding a byte below "." sort before their range, so the names are sorted last.
+    const std::map<std::string, std::string>& all = props.sortedProperties();
+    std::vector<std::string> names;
+    auto at = all.lower_bound("_");
+    while (at != all.end() && startsWith(at->first, "_")) {
+      const std::size_t dot = at->first.find('.', 1);
+      names.push_back(at->first.substr(1, dot - 1));
+      at = dot == std::string::npos ? std::next(at) : all.lower_bound(at->first.substr(0, dot) + "/");
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
   });
 }
 
 bool Config::serviceProviderExists(std::string sp) {
   static const std::string METHOD = "serviceProviderExists()";
   if (sp.empty()) throwVeskException(CLASS, METHOD, VeskMessage::GenParameterError, "sp (\"\")");
-  const std::vector<std::string> names = listServiceProviders();
-  return std::find(names.begin(), names.end(), sp) != names.end();
+  // Failures are reported as the listing reported them.
+  static const std::string LISTING = "listServiceProviders()";
+  return mapped(LISTING, [&] {
+    verifyConfigLoaded(SP_DRAVIK);
+    // A name is what stands between "_" and the first ".".
+    if (sp.find('.') != std::string::npos) return false;
+    const std::map<std::string, std::string>& all = props.sortedProperties();
+    const std::string prefix = bldSpName(sp);
+    const auto at = all.lower_bound(prefix);
+    return (at != all.end() && startsWith(at->first, prefix)) || all.count(prefix.substr(0, prefix.size() - 1)) > 0;
+  });
 }
 
 }  // namespace veskl

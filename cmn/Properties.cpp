@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "cmn/TextUtil.h"
 #include "cmn/VeskUtil.h"
 #include "cmn/internal/FileReplacement.h"
 
@@ -55,11 +56,15 @@ char unescaped(char c) {
   }
 }
 
+// A code point that UTF-16 escapes can carry. The converter also takes longer forms, up to
+// 0x7FFFFFFF, which would be written as a broken pair and read back as nothing.
+bool isUnicode(wchar_t c) { return static_cast<unsigned long>(c) <= 0x10FFFF; }
+
 // Raw bytes above 0x7F: kept as UTF-8 when they form it, else read as Latin-1.
 void appendRawBytes(std::wstring& out, std::string& pending) {
   if (pending.empty()) return;
   const std::wstring decoded = UTF8ToWString(pending);
-  if (!decoded.empty()) {
+  if (!decoded.empty() && std::all_of(decoded.begin(), decoded.end(), isUnicode)) {
     out += decoded;
   } else {
     for (const char c : pending) out += static_cast<wchar_t>(static_cast<unsigned char>(c));
@@ -137,6 +142,21 @@ bool Properties::eraseProperty(const std::string& key) {
   return true;
 }
 
+// The keys of a prefix are one range of the map; the ordered list is compacted in one pass.
+std::size_t Properties::erasePrefixed(const std::string& prefix) {
+  const auto first = values.lower_bound(prefix);
+  auto last = first;
+  while (last != values.end() && startsWith(last->first, prefix)) ++last;
+  const auto count = static_cast<std::size_t>(std::distance(first, last));
+  if (count == 0) return 0;
+  values.erase(first, last);
+  keyOrder.erase(std::remove_if(keyOrder.begin(), keyOrder.end(),
+                                [&prefix](const std::string& key) { return startsWith(key, prefix); }),
+                 keyOrder.end());
+  modified = true;
+  return count;
+}
+
 void Properties::put(std::string key, std::string value) {
   const auto place = values.lower_bound(key);
   if (place != values.end() && place->first == key) {
@@ -212,46 +232,48 @@ std::string Properties::convertLoadString(std::string_view text) {
 }
 
 std::string Properties::convertSaveString(const std::string& text, bool escapeAllSpaces) {
-  std::wstring wide;
-  if (isPlainAscii(text)) {
-    wide.assign(text.begin(), text.end());
-  } else {
-    // The format has no form for these bytes: refuse them rather than write them lost.
-    wide = UTF8ToWString(text);
-    if (wide.empty() || text.find('\0') != std::string::npos)
-      throw std::invalid_argument("a key or value is not valid UTF-8 or holds a NUL");
-  }
   std::string out;
   out.reserve(text.size());
-  const auto appendEscape = [&out](unsigned long code) {
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += toHex(static_cast<int>(code >> shift));
-  };
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    const auto code = static_cast<unsigned long>(wide[i]);
-    switch (code) {
-      case '\t': out += "\\t"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\f': out += "\\f"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\\': out += "\\\\"; continue;
-      case ' ': out += i == 0 || escapeAllSpaces ? "\\ " : " "; continue;
-      default: break;
-    }
-    // In a key these would end it or make the line a comment.
-    if (escapeAllSpaces && (code == '=' || code == ':' || code == '#' || code == '!')) {
-      out += '\\';
-      out += static_cast<char>(code);
-    } else if (code >= 0x20 && code <= 0x7E) {
-      out += static_cast<char>(code);
-    } else if (code > 0xFFFF) {
-      appendEscape(0xD800 + ((code - 0x10000) >> 10));
-      appendEscape(0xDC00 + ((code - 0x10000) & 0x3FF));
-    } else {
-      appendEscape(code);
-    }
+  if (isPlainAscii(text)) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      appendEscaped(out, static_cast<unsigned char>(text[i]), i, escapeAllSpaces);
+    return out;
   }
+  // The format has no form for these: refuse them rather than write them lost.
+  const std::wstring wide = UTF8ToWString(text);
+  if (wide.empty() || text.find('\0') != std::string::npos || !std::all_of(wide.begin(), wide.end(), isUnicode))
+    throw std::invalid_argument("a key or value is not valid UTF-8 or holds a NUL");
+  for (std::size_t i = 0; i < wide.size(); ++i)
+    appendEscaped(out, static_cast<unsigned long>(wide[i]), i, escapeAllSpaces);
   return out;
+}
+
+void Properties::appendEscaped(std::string& out, unsigned long code, std::size_t index, bool escapeAllSpaces) {
+  const auto appendEscape = [&out](unsigned long unit) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += toHex(static_cast<int>(unit >> shift));
+  };
+  switch (code) {
+    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return;
+    case '\f': out += "\\f"; return;
+    case '\r': out += "\\r"; return;
+    case '\\': out += "\\\\"; return;
+    case ' ': out += index == 0 || escapeAllSpaces ? "\\ " : " "; return;
+    default: break;
+  }
+  // In a key these would end it or make the line a comment.
+  if (escapeAllSpaces && (code == '=' || code == ':' || code == '#' || code == '!')) {
+    out += '\\';
+    out += static_cast<char>(code);
+  } else if (code >= 0x20 && code <= 0x7E) {
+    out += static_cast<char>(code);
+  } else if (code > 0xFFFF) {
+    appendEscape(0xD800 + ((code - 0x10000) >> 10));
+    appendEscape(0xDC00 + ((code - 0x10000) & 0x3FF));
+  } else {
+    appendEscape(code);
+  }
 }
 
 void Properties::writeProperties() {

@@ -3,6 +3,7 @@
 // No lock of its own: an object is used by one thread at a time; two objects may read one file.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,12 +41,22 @@ class VESK_EXPORT Properties {
   static char toHex(int n) { return hexDigit[n & 15]; }
 
  private:
+  // The provider operations of Config work on the sorted keys.
+  friend class Config;
+
+  // Removes every key that begins with prefix, whatever its value; returns how many went.
+  std::size_t erasePrefixed(const std::string& prefix);
+  // The keys with their values in ascending byte order of the keys.
+  const std::map<std::string, std::string>& sortedProperties() const { return values; }
+
   void readProperties();
   void writeProperties();
   void parseLine(std::string_view line);
   void put(std::string key, std::string value);
   static std::string convertLoadString(std::string_view text);
   static std::string convertSaveString(const std::string& text, bool escapeAllSpaces);
+  // Appends one character (its code point) as the writer escapes it at that index of its text.
+  static void appendEscaped(std::string& out, unsigned long code, std::size_t index, bool escapeAllSpaces);
 
   static const char hexDigit[16];
 

@@ -48,20 +48,20 @@ void Sha512::initVariables(Word* state) {
 }
 
 void Sha512::transform(Word* state, const unsigned char* block) {
-  Word W[80];
+  Word W[16];
   for (int t = 0; t < 16; ++t) calcW1(t, W, block);
 
   Word a = state[0], b = state[1], c = state[2], d = state[3];
   Word e = state[4], f = state[5], g = state[6], h = state[7];
   // The roles of the variables rotate from round to round instead of the values moving, and
-  // each schedule word is made when its round needs it.
+  // each schedule word is made in the ring when its round needs it.
   auto round = [&W](Word x, Word y, Word z, Word& u, Word p, Word q, Word r, Word& v, int t) {
     if (t >= 16) calcW2(t, W);
-    const Word t1 = v + greatSigma1(p) + ch(p, q, r) + K[t] + W[t];
+    const Word t1 = v + greatSigma1(p) + ch(p, q, r) + K[t] + W[t & 15];
     u += t1;
     v = t1 + greatSigma0(x) + maj(x, y, z);
   };
-  for (int t = 0; t < 80; t += 8) {
+  for (int t = 0; t < 80; t += 16) {
     round(a, b, c, d, e, f, g, h, t);
     round(h, a, b, c, d, e, f, g, t + 1);
     round(g, h, a, b, c, d, e, f, t + 2);
@@ -70,6 +70,14 @@ void Sha512::transform(Word* state, const unsigned char* block) {
     round(d, e, f, g, h, a, b, c, t + 5);
     round(c, d, e, f, g, h, a, b, t + 6);
     round(b, c, d, e, f, g, h, a, t + 7);
+    round(a, b, c, d, e, f, g, h, t + 8);
+    round(h, a, b, c, d, e, f, g, t + 9);
+    round(g, h, a, b, c, d, e, f, t + 10);
+    round(f, g, h, a, b, c, d, e, t + 11);
+    round(e, f, g, h, a, b, c, d, t + 12);
+    round(d, e, f, g, h, a, b, c, t + 13);
+    round(c, d, e, f, g, h, a, b, t + 14);
+    round(b, c, d, e, f, g, h, a, t + 15);
   }
   state[0] += a;
   state[1] += b;
@@ -93,11 +101,17 @@ void Sha512::padMessage(const unsigned char* data, int length, std::unique_ptr<u
   putBigEndian(static_cast<unsigned long long>(size) * 8, padded.get() + paddedLength - 8);
 }
 
+// The whole blocks are hashed where they lie; only the tail is copied and padded, and its
+// length field then gets the length of the whole message.
 void Sha512::digestState(const unsigned char* data, int length, Word* state) {
   initVariables(state);
+  const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 0;
+  const std::size_t whole = size / BLOCK * BLOCK;
+  for (std::size_t offset = 0; offset < whole; offset += BLOCK) transform(state, data + offset);
   std::unique_ptr<unsigned char[]> padded;
   std::size_t paddedLength = 0;
-  padMessage(data, length, padded, paddedLength);
+  padMessage(data + whole, static_cast<int>(size - whole), padded, paddedLength);
+  putBigEndian(static_cast<unsigned long long>(size) * 8, padded.get() + paddedLength - 8);
   for (std::size_t offset = 0; offset < paddedLength; offset += BLOCK) transform(state, padded.get() + offset);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -26,19 +27,22 @@ class Sha512 {
 
   static Word ror(Word x, int n) { return (x >> n) | (x << (64 - n)); }
   static Word ch(Word x, Word y, Word z) { return z ^ (x & (y ^ z)); }
-  static Word maj(Word x, Word y, Word z) { return (x & y) | (z & (x | y)); }
+  // In this form a round's y ^ z is the last round's x ^ y, which the compiler reuses.
+  static Word maj(Word x, Word y, Word z) { return y ^ ((x ^ y) & (y ^ z)); }
   static Word greatSigma0(Word x) { return ror(x, 28) ^ ror(x, 34) ^ ror(x, 39); }
   static Word greatSigma1(Word x) { return ror(x, 14) ^ ror(x, 18) ^ ror(x, 41); }
   static Word smallSigma0(Word x) { return ror(x, 1) ^ ror(x, 8) ^ (x >> 7); }
   static Word smallSigma1(Word x) { return ror(x, 19) ^ ror(x, 61) ^ (x >> 6); }
   // Defined here so that they inline into transform even in a shared library.
+  // One load and one byte swap instead of eight shifts.
   static void calcW1(int t, Word* W, const unsigned char* block) {
-    Word word = 0;
-    for (int i = 0; i < 8; ++i) word = (word << 8) | block[8 * t + i];
-    W[t] = word;
+    Word word;
+    std::memcpy(&word, block + 8 * t, sizeof word);
+    W[t] = __builtin_bswap64(word);
   }
+  // The schedule is a ring of the last 16 words: word t takes the place of word t - 16.
   static void calcW2(int t, Word* W) {
-    W[t] = smallSigma1(W[t - 2]) + W[t - 7] + smallSigma0(W[t - 15]) + W[t - 16];
+    W[t & 15] += smallSigma1(W[(t - 2) & 15]) + W[(t - 7) & 15] + smallSigma0(W[(t - 15) & 15]);
   }
   static void transform(Word* state, const unsigned char* block);
   static void initVariables(Word* state);

@@ -1,5 +1,6 @@
 #include "cmn/VeskSoapUtil.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -77,12 +78,15 @@ int createValidationKey(const protocol__Identity* identity, const char* extra, u
 }
 
 int utf16_encode(const char* text, int length, char* out) {
-  const int size = 2 * length + 2;
-  std::memset(out, 0, static_cast<std::size_t>(size));
+  // A size the result cannot carry writes nothing: a caller sizes its buffer by the result.
+  if (length < 0) return 0;
+  const std::size_t size = 2 * static_cast<std::size_t>(length) + 2;
+  if (size > static_cast<std::size_t>(INT_MAX)) return 0;
+  std::memset(out, 0, size);
   out[0] = static_cast<char>(0xFE);
   out[1] = static_cast<char>(0xFF);
-  for (int i = 0; i < length; ++i) out[2 * i + 3] = text[i];
-  return size;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) out[2 * i + 3] = text[i];
+  return static_cast<int>(size);
 }
 
 int convertHexStringToByteArray(const char* hex, unsigned char* out) {
@@ -97,7 +101,9 @@ int convertHexStringToByteArray(const char* hex, unsigned char* out) {
 
 int encodeBase64(const unsigned char* data, int length, char* out) {
   if (length < 0) length = 0;
-  if (out == nullptr) return (length + 2) / 3 * 4 + 1;
+  const std::size_t size = (static_cast<std::size_t>(length) + 2) / 3 * 4 + 1;
+  if (size > static_cast<std::size_t>(INT_MAX)) return 0;
+  if (out == nullptr) return static_cast<int>(size);
   soap_s2base64(nullptr, data, out, length);
   return static_cast<int>(std::strlen(out)) + 1;
 }

@@ -21,11 +21,13 @@ namespace veskl {
 // Returns 0 when key is null, else 64.
 int createValidationKey(const protocol__Identity* identity, const char* extra, unsigned char* key, int keyLength);
 // FE FF, then each byte widened to a big-endian 16-bit unit; out holds 2 * length + 2 bytes.
+// 0, with nothing written, when that count is negative or does not fit in an int.
 int utf16_encode(const char* text, int length, char* out);
 // Two hex digits a byte (a last single digit alone); returns strlen(hex) / 2.
 int convertHexStringToByteArray(const char* hex, unsigned char* out);
 // Standard base64 with "=" padding, NUL-terminated; returns the text length + 1, also when
-// out is null (then nothing is written).
+// out is null (then nothing is written); 0, with nothing written, when that size does not fit
+// in an int.
 int encodeBase64(const unsigned char* data, int length, char* out);
 // The number of bytes decoded from text (of strlen length) into out, at most length; 0 for
 // text that is not base64. With out null only the count is returned.

@@ -78,27 +78,38 @@ std::string fileOf(const URL& url) {
   return query.empty() ? url.getPath() : url.getPath() + "?" + query;
 }
 
+// What the scoring reads of a URL, taken out once for all entries.
+struct UrlParts {
+  explicit UrlParts(const URL& url)
+      : host(url.getHost()),
+        protocol(url.getProtocol()),
+        port(url.getPort() == -1 ? url.getDefaultPort() : url.getPort()),
+        file(fileOf(url)) {}
+
+  std::string host;
+  std::string protocol;
+  int port;
+  std::string file;
+};
+
 // 0 host differs; 1 host; 2 and a transport; 3 and the port; 4 and the URI.
-int matchScore(const ConnectionInfoEntry& entry, const URL& url) {
-  if (!hostMatches(entry, url.getHost(), url.getHost())) return 0;
-  const std::string protocol = url.getProtocol();
+int matchScore(const ConnectionInfoEntry& entry, const UrlParts& url) {
+  if (!hostMatches(entry, url.host, url.host)) return 0;
   bool transportFound = false;
   for (const std::string& transport : entry.getXSupportedTransports()) {
     if (transport.empty()) break;
-    if (transportMatches(protocol, transport)) {
+    if (transportMatches(url.protocol, transport)) {
       transportFound = true;
       break;
     }
   }
   if (!transportFound) return 1;
-  const int port = url.getPort() == -1 ? url.getDefaultPort() : url.getPort();
-  if (port != entry.getXPort()) return 2;
-  const std::string file = fileOf(url);
+  if (url.port != entry.getXPort()) return 2;
   const std::string uri = entry.getXURI();
-  if (uri.empty()) return file == "/" ? 4 : 3;
-  const std::size_t k = std::min(file.size(), uri.size());
+  if (uri.empty()) return url.file == "/" ? 4 : 3;
+  const std::size_t k = std::min(url.file.size(), uri.size());
   if (k == 0) return 3;
-  return stringEqualsIgnoreCase(file.substr(0, k), uri.substr(0, k)) ? 4 : 3;
+  return stringEqualsIgnoreCase(url.file.substr(0, k), uri.substr(0, k)) ? 4 : 3;
 }
 
 }  // namespace
@@ -366,8 +377,9 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(URL url) {
     traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, FAILURE, [&] {
       const ConnectionInfoEntry* best = nullptr;
       int bestScore = 0;
+      const UrlParts parts(url);
       for (const ConnectionInfoEntry& entry : entries) {
-        const int score = matchScore(entry, url);
+        const int score = matchScore(entry, parts);
         if (score == 4) VESK_TRACE(INFO, CLASSNAME, METHOD, "Found an entry completely matching input URL", nullptr);
         if (score > bestScore) {
           best = &entry;

@@ -22,20 +22,21 @@ class SpConfigParser {
   static void parse(LocationDefinition* definition);
   // Appends the local-copy text made from the source file: entries of other regions and
   // states removed, phone lists, VPN parts and the signature cut out.
-  static void formatSpecDoc(std::string sourceFile, std::string* text, std::string country, std::string state);
+  static void formatSpecDoc(const std::string& sourceFile, std::string* text, const std::string& country,
+                            const std::string& state);
   // Removes the entries of the block (from, to) that do not belong to country and state.
-  static void filterSPConnInfo(std::string* text, std::size_t from, std::size_t to, std::string country,
-                               std::string state);
+  static void filterSPConnInfo(std::string* text, std::size_t from, std::size_t to, const std::string& country,
+                               const std::string& state);
   // The raw text of the first element whose start tag lies in (from, to); "" when none does.
-  static std::string parseElement(std::string* text, std::string startTag, std::string endTag, std::size_t from,
-                                  std::size_t to);
+  static std::string parseElement(std::string* text, const std::string& startTag, const std::string& endTag,
+                                  std::size_t from, std::size_t to);
   // The raw texts of every element whose start tag lies in [from, to), in order.
-  static std::vector<std::string> parseElements(std::string* text, std::string startTag, std::string endTag,
-                                                std::size_t from, std::size_t to);
+  static std::vector<std::string> parseElements(std::string* text, const std::string& startTag,
+                                                const std::string& endTag, std::size_t from, std::size_t to);
   // Cuts the first occurrence of an element out of the text.
-  static void removeElement(std::string* text, std::string startTag, std::string endTag);
-  // Appends the whole file to the text.
-  static void load(std::string fileName, std::string* text);
+  static void removeElement(std::string* text, const std::string& startTag, const std::string& endTag);
+  // Appends the whole file to the text; a read error fails as an invalid file.
+  static void load(const std::string& fileName, std::string* text);
   static void parseSPConnInfo(std::string* text, LocationDefinition* definition);
   static void parseSPConnInfoEntry(std::string* text, LocationDefinition* definition, std::size_t from, std::size_t to);
   // Sets all eight fields of one entry from the range of its start and end tags.

@@ -15,7 +15,8 @@ if [ "$set_name" = test ]; then
     openssl libgtest-dev libgmock-dev
     tinyproxy util-linux iproute2 tzdata
     python3 default-jdk-headless
-    libbenchmark-dev libxml2-utils curl clang-format
+    libbenchmark-dev libxml2-utils libxml2-dev curl clang-format netcat-openbsd
+    clang libclang-rt-14-dev
   )
 elif [ "$set_name" != example ]; then
   echo "usage: $0 [example|test]" >&2

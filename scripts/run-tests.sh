@@ -30,3 +30,6 @@ bash scripts/check-package.sh build-asan "-fsanitize=address,undefined"
 if [ -e .ci/format-enforced ]; then
   bash scripts/check-format.sh
 fi
+
+# Every fuzz target for half a minute from its seeds, all at once.
+bash scripts/run-fuzz.sh 30

@@ -58,7 +58,8 @@ std::string responseJson(const PeerResponse& r) {
   json << "],\"bodyHex\":\"" << hex(r.body) << "\",\"bodySize\":" << r.bodySize << ",\"lastModified\":" << r.lastModified
        << ",\"delay\":" << r.delay << ",\"chunkSize\":" << r.chunkSize << ",\"chunkDelay\":" << r.chunkDelay
        << ",\"stallAfter\":" << r.stallAfter << ",\"stallSeconds\":" << r.stallSeconds << ",\"cutAfter\":" << r.cutAfter
-       << ",\"contentLength\":" << (r.contentLength ? "true" : "false") << "}";
+       << ",\"contentLength\":" << (r.contentLength ? "true" : "false") << ",\"readDelay\":" << r.readDelay
+       << ",\"readChunk\":" << r.readChunk << ",\"dropAfterRead\":" << r.dropAfterRead << "}";
   return json.str();
 }
 
@@ -144,6 +145,8 @@ std::vector<PeerRequest> HttpPeer::requests() {
       seen.push_back(std::move(request));
     } else if (f.size() >= 3 && f[0] == "H" && !seen.empty()) {
       seen.back().headers.emplace_back(f[1], f[2]);
+    } else if (f.size() >= 7 && f[0] == "P" && !seen.empty()) {
+      seen.back().parts.push_back(PeerPart{f[1], f[2], f[3], std::stoll(f[4]), f[5], unhex(f[6])});
     }
   }
   return seen;

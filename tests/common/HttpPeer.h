@@ -43,6 +43,20 @@ struct PeerResponse {
   double stallSeconds = 0;
   long long cutAfter = -1;          // close the connection after this many body bytes
   bool contentLength = true;        // false: no Content-Length; the connection closes after the body
+  // A slow reader of the request body: readChunk bytes at a time, readDelay seconds between.
+  double readDelay = 0;
+  long long readChunk = 16384;
+  long long dropAfterRead = -1;     // close without an answer after this many request body bytes
+};
+
+// One part of a multipart/form-data request body, as the server parsed it.
+struct PeerPart {
+  std::string name;         // the field name of its Content-Disposition
+  std::string fileName;     // its filename parameter; "" when absent
+  std::string contentType;  // "" when the part has none
+  long long size = 0;
+  std::string sha256;       // of the contents, lower-case hex
+  std::string content;      // the first 64 KiB
 };
 
 struct PeerRequest {
@@ -52,6 +66,7 @@ struct PeerRequest {
   std::string body;
   long long bodyBytesSent = 0;  // of the answer, before the connection ended
   bool complete = false;        // the whole answer was written
+  std::vector<PeerPart> parts;  // for a multipart/form-data body
 
   // The first value of a header, matched case-insensitively; "" when absent.
   std::string header(const std::string& name) const;

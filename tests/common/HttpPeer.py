@@ -1,9 +1,11 @@
 # The program behind HttpPeer: a Python standard-library HTTP/1.1 server scripted through
 # JSON lines on its standard input. It prints "port N" once listening; "route" and "clear"
 # answer "ok"; "log" answers one "R" line per request (method, target, body bytes sent,
-# complete flag, request body in hex) followed by its "H" header lines, then ".".
+# complete flag, request body in hex) followed by its "H" header lines and, for a
+# multipart/form-data body, one "P" line per part (field name, announced file name, part
+# content type, size, SHA-256, contents in hex), then ".".
 
-import binascii, email.utils, json, select, socket, ssl, sys, threading, time
+import binascii, email.utils, hashlib, json, re, select, socket, ssl, sys, threading, time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 PATTERN = bytes(i % 251 for i in range(251 * 4200))
@@ -33,7 +35,10 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def read_body(self):
+    def read_body(self, spec):
+        length = int(self.headers.get('Content-Length', '0') or '0')
+        if spec.get('readDelay', 0) or spec.get('dropAfterRead', -1) >= 0:
+            return self.read_slowly(spec, length)
         if self.headers.get('Transfer-Encoding', '').lower() == 'chunked':
             body = b''
             while True:
@@ -44,18 +49,36 @@ class Handler(BaseHTTPRequestHandler):
                     return body
                 body += self.rfile.read(size)
                 self.rfile.readline()
-        length = int(self.headers.get('Content-Length', '0') or '0')
         return self.rfile.read(length) if length > 0 else b''
+
+    def read_slowly(self, spec, length):
+        # A slow reader: readChunk bytes, then readDelay seconds; dropAfterRead ends the
+        # connection without an answer once that many bytes came in.
+        body = b''
+        drop = spec.get('dropAfterRead', -1)
+        while len(body) < length:
+            data = self.rfile.read1(min(spec.get('readChunk', 16384), length - len(body)))
+            if not data:
+                raise ConnectionResetError('client closed')
+            body += data
+            if 0 <= drop <= len(body):
+                raise ConnectionAbortedError('dropped')
+            time.sleep(spec.get('readDelay', 0))
+        return body
 
     def handle_any(self):
         with state:
             inflight[0] += 1
         entry = {'method': self.command, 'target': self.path, 'headers': list(self.headers.items()),
                  'body': b'', 'sent': 0, 'complete': False}
+        spec = pick(self.path)
         try:
             if self.command != 'CONNECT':
-                entry['body'] = self.read_body()
-            self.respond(pick(self.path), entry)
+                entry['body'] = self.read_body(spec)
+            self.respond(spec, entry)
+        except ConnectionAbortedError:
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
             self.close_connection = True
         finally:
@@ -156,6 +179,30 @@ def clean(text):
     return text.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ')
 
 
+def form_parts(entry):
+    kind = dict(entry['headers']).get('Content-Type', '')
+    found = re.search(r'boundary=("?)([^";]+)\1', kind)
+    if not kind.startswith('multipart/form-data') or not found:
+        return []
+    parts = []
+    for chunk in entry['body'].split(b'--' + found.group(2).encode())[1:]:
+        if chunk.startswith(b'--'):
+            break
+        head, _, content = chunk[2:].partition(b'\r\n\r\n')
+        content = content[:-2] if content.endswith(b'\r\n') else content
+        fields = {}
+        for line in head.decode('latin-1').split('\r\n'):
+            name, _, value = line.partition(':')
+            fields[name.strip().lower()] = value.strip()
+        disposition = fields.get('content-disposition', '')
+        field = re.search(r'\bname="([^"]*)"', disposition)
+        announced = re.search(r'\bfilename="([^"]*)"', disposition)
+        parts.append((field.group(1) if field else '', announced.group(1) if announced else '',
+                      fields.get('content-type', ''), len(content), hashlib.sha256(content).hexdigest(),
+                      binascii.hexlify(content[:65536]).decode()))
+    return parts
+
+
 def write_log():
     with state:
         deadline = time.time() + 10
@@ -166,6 +213,8 @@ def write_log():
             out.append('R\t%s\t%s\t%d\t%d\t%s' % (e['method'], clean(e['target']), e['sent'], int(e['complete']),
                                                  binascii.hexlify(e['body']).decode()))
             out.extend('H\t%s\t%s' % (clean(n), clean(v)) for n, v in e['headers'])
+            out.extend('P\t%s\t%s\t%s\t%d\t%s\t%s' % (clean(p[0]), clean(p[1]), clean(p[2]), p[3], p[4], p[5])
+                       for p in form_parts(e))
     sys.stdout.write('\n'.join(out + ['.']) + '\n')
     sys.stdout.flush()
 

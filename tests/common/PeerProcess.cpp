@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -127,15 +127,33 @@ int runProgram(const std::vector<std::string>& argv) {
   return status < 128 ? status : -1;
 }
 
-int freeLoopbackPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = loopback(0);
-  socklen_t size = sizeof address;
-  const bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+socklen_t loopbackAddress(bool ipv6, int port, sockaddr_storage* address) {
+  *address = sockaddr_storage{};
+  if (!ipv6) {
+    *reinterpret_cast<sockaddr_in*>(address) = loopback(port);
+    return sizeof(sockaddr_in);
+  }
+  auto* v6 = reinterpret_cast<sockaddr_in6*>(address);
+  v6->sin6_family = AF_INET6;
+  v6->sin6_port = htons(static_cast<uint16_t>(port));
+  v6->sin6_addr = in6addr_loopback;
+  return sizeof(sockaddr_in6);
+}
+
+int portOf(const sockaddr_storage& address) {
+  return ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port
+                                             : reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+}
+
+int freeLoopbackPort(bool ipv6) {
+  const int fd = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_storage address;
+  socklen_t size = loopbackAddress(ipv6, 0, &address);
+  const bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
                   getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
   if (fd >= 0) close(fd);
   if (!ok) throw std::runtime_error("no free loopback port");
-  return ntohs(address.sin_port);
+  return portOf(address);
 }
 
 StuckListener::StuckListener() {
@@ -143,9 +161,9 @@ StuckListener::StuckListener() {
   socklen_t size = sizeof address;
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // A backlog of 0 holds one connection; the filler takes that place.
-  const bool listening = listener_ >= 0 && bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                         listen(listener_, 0) == 0 &&
-                         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+  const bool listening =
+      listener_ >= 0 && bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      listen(listener_, 0) == 0 && getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0;
   if (listening) filler_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (filler_ < 0 || connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     closeAll();

@@ -4,6 +4,7 @@
 // lingers, SIGKILL. Used by the thread that made it.
 #pragma once
 
+#include <sys/socket.h>
 #include <sys/types.h>
 
 #include <string>
@@ -35,8 +36,13 @@ class PeerProcess {
 
 // Runs a program to its end, its output discarded; its exit status, or -1 when it could not run.
 int runProgram(const std::vector<std::string>& argv);
-// A port on 127.0.0.1 that was free a moment ago, for programs that need one on their command line.
-int freeLoopbackPort();
+// Fills address with 127.0.0.1 (::1 with ipv6) and port; returns the size of that address.
+socklen_t loopbackAddress(bool ipv6, int port, sockaddr_storage* address);
+// The port of an IPv4 or IPv6 socket address.
+int portOf(const sockaddr_storage& address);
+// A port on 127.0.0.1 (::1 with ipv6) that was free a moment ago, for programs that need one on
+// their command line, or as a closed port.
+int freeLoopbackPort(bool ipv6 = false);
 // Waits until something accepts connections on 127.0.0.1:port.
 bool waitForListener(int port, double timeoutSeconds);
 

@@ -10,9 +10,11 @@
 
 namespace vesktest {
 
-TempDir::TempDir() {
-  char pattern[] = "/tmp/vesktest-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+TempDir::TempDir() : TempDir("/tmp") {}
+
+TempDir::TempDir(const std::string& base) {
+  std::string pattern = base + "/vesktest-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
 

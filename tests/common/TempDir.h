@@ -1,4 +1,4 @@
-// A fresh directory under /tmp, removed with everything in it when the object ends.
+// A fresh directory under /tmp (or base), removed with everything in it when the object ends.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@ namespace vesktest {
 class TempDir {
  public:
   TempDir();
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -1,11 +1,13 @@
 // Debian's tinyproxy on a free loopback port, run in the foreground for the life of the
 // object, so that proxy requests and proxy credentials meet a real proxy. With a user, the
 // proxy asks for Basic authentication and answers 407 without it. It allows only 127.0.0.1
-// as client and CONNECT to any port, and adds a Via header to the requests it forwards.
+// as client and CONNECT to any port, or only to the given connect ports (others get 403), and
+// adds a Via header to the requests it forwards.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/TempDir.h"
 
@@ -16,7 +18,8 @@ class PeerProcess;
 class TinyProxy {
  public:
   // Throws std::runtime_error when tinyproxy does not come up.
-  explicit TinyProxy(const std::string& user = "", const std::string& password = "");
+  explicit TinyProxy(const std::string& user = "", const std::string& password = "",
+                     const std::vector<int>& connectPorts = {});
   ~TinyProxy();
   TinyProxy(const TinyProxy&) = delete;
   TinyProxy& operator=(const TinyProxy&) = delete;

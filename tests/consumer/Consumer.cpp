@@ -5,6 +5,7 @@
 #include "cmn/Config.h"
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
+#include "conn/ServiceChecker.h"
 #include "conn/URL.h"
 
 int main() {
@@ -17,5 +18,7 @@ int main() {
     if (e.getVeskMessage().getIdAsInt() != veskl::VeskMessage::CmnNoRootDataDirectory) return 3;
     std::cout << "consumer: " << e.toString() << "\n";
   }
+  // Without a root data directory there is nothing to probe: false, and nothing thrown.
+  if (veskl::ServiceChecker("", {"Profile"}, "").testConnectivity()) return 4;
   return 0;
 }

@@ -237,6 +237,22 @@ TEST(ConfigTest, ProvidersAreListedAndRemovedWithAllTheirKeys) {
   EXPECT_NE(std::string::npos, stored.find("_AB.Y = 5"));
 }
 
+TEST(ConfigTest, ProviderNamesAreFoundWhateverBytesTheyHold) {
+  // "-" and "+" sort before ".", so "_A-B.X" comes before "_A.Y" among the keys.
+  vesktest::RootDataDir root("", "_A-B.X=1\n_A.Y=2\n_A+.Z=3\n_A=4\n_.E=5\n_C.D.E=6\n");
+  Config config;
+  config.load(Config::CONNECT, true);
+  EXPECT_EQ((std::vector<std::string>{"", "A", "A+", "A-B", "C", "Dravik"}), config.listServiceProviders());
+  for (const char* present : {"A", "A-B", "A+", "C", "Dravik"}) EXPECT_TRUE(config.serviceProviderExists(present));
+  for (const char* absent : {"A.Y", "C.D", "A-", "B", "a"}) EXPECT_FALSE(config.serviceProviderExists(absent));
+  config.removeServiceProvider("A");
+  EXPECT_EQ((std::vector<std::string>{"", "A", "A+", "A-B", "C", "Dravik"}), config.listServiceProviders());
+  EXPECT_TRUE(config.serviceProviderExists("A"));  // "_A" has no "." and stays
+  config.removeServiceProvider("A-B");
+  EXPECT_FALSE(config.serviceProviderExists("A-B"));
+  config.unlock();
+}
+
 TEST(ConfigTest, SetAndRemoveChangeMemoryUntilStore) {
   vesktest::RootDataDir root("", "KEEP=1\nGONE=2\n");
   Config config;

@@ -63,6 +63,9 @@ TEST_F(PropertiesTest, LinesReadByTheFormatRules) {
       {"a=\\u41", "a", ""},
       {"a=M\xC3\xBCnchen", "a", "M\xC3\xBCnchen"},
       {"a=M\xFCnchen", "a", "M\xC3\xBCnchen"},
+      // Byte forms of codes above U+10FFFF are not UTF-8: read as Latin-1.
+      {"a=\xF4\x90\x80\x80", "a", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+      {"a=x\xF8\x88\x80\x80\x80", "a", "x\xC3\xB8\xC2\x88\xC2\x80\xC2\x80\xC2\x80"},
       {"k\\=1\\:2\\#=v", "k=1:2#", "v"},
   };
   for (const Case& c : cases) {
@@ -164,13 +167,30 @@ TEST_F(PropertiesTest, AwkwardKeysAndValuesSurviveARoundTrip) {
 }
 
 TEST_F(PropertiesTest, InvalidUtf8IsRefusedAndTheFileKept) {
-  const std::string unwritable[] = {"\xFF\xFE", std::string("a\0b", 3)};
+  // Beyond U+10FFFF no escape pair can carry the code: it would read back as "".
+  const std::string unwritable[] = {"\xFF\xFE", std::string("a\0b", 3), "\xF4\x90\x80\x80", "x\xFB\xBF\xBF\xBF\xBF"};
   for (const std::string& text : unwritable) {
     Properties props = read("a=1\n");
     props.setProperty("bad", text);
     EXPECT_THROW(props.save(), std::invalid_argument);
     EXPECT_EQ("a=1\n", dir.read("p.properties"));
     EXPECT_EQ(text, props.getProperty("bad"));
+  }
+}
+
+TEST_F(PropertiesTest, EveryLoadedTextSavesAndReadsBackEqual) {
+  const std::string lines[] = {
+      "raw=M\xFCnchen \xE4\xB8\xAD",     "big=\xF4\x90\x80\x80",        "long=\xFC\x84\x80\x80\x80\x80",
+      "pair=\\uD83D\\uDE00",          "k\xF4\x90\x80\x80y=v",         "mixed=a\xF0\x9F\x98\x80\xF7\xBF\xBF\xBF" "b",
+  };
+  for (const std::string& line : lines) {
+    Properties loaded = read(line + "\n");
+    const std::string key = loaded.getAllProp().at(0);
+    const std::string value = loaded.getProperty(key);
+    loaded.setProperty("zz", "force a write");
+    ASSERT_NO_THROW(loaded.save()) << line;
+    const Properties back(file().c_str());
+    EXPECT_EQ(value, back.getProperty(key)) << line;
   }
 }
 

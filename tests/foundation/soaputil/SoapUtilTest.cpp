@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -79,6 +80,20 @@ TEST(Encodings, Base64EncodeWithAndWithoutOutput) {
     EXPECT_EQ(veskl::encodeBase64(data, length, out.data()), size);
     EXPECT_STREQ(out.data(), c.expected.c_str());
   }
+}
+
+// Sizes past INT_MAX give 0 and touch nothing; the largest size that fits is still given.
+TEST(Encodings, SizesNearTwoGigabytesFailCleanly) {
+  char out[4] = {'X', 'X', 'X', 'X'};
+  const unsigned char data[1] = {0};
+  EXPECT_EQ(veskl::encodeBase64(data, 1610612733, nullptr), 2147483645);
+  EXPECT_EQ(veskl::encodeBase64(data, 1610612734, nullptr), 0);
+  EXPECT_EQ(veskl::encodeBase64(data, INT_MAX, nullptr), 0);
+  EXPECT_EQ(veskl::encodeBase64(data, INT_MAX, out), 0);
+  EXPECT_EQ(veskl::utf16_encode("a", 1073741823, out), 0);
+  EXPECT_EQ(veskl::utf16_encode("a", INT_MAX, out), 0);
+  EXPECT_EQ(veskl::utf16_encode("a", -1, out), 0);
+  EXPECT_EQ(std::string(out, sizeof out), "XXXX");
 }
 
 TEST(Encodings, Base64DecodeIsSafeOnEmptyAndBadInput) {

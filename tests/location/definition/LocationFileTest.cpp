@@ -124,6 +124,16 @@ TEST_F(LocationFileTest, MissingProviderFileLeavesNoCopyAndParseFails) {
   EXPECT_VESK_FAILURE(definition.lazyParse(false), VeskMessage::ConnServiceProviderConfigTemporaryError, "");
 }
 
+TEST_F(LocationFileTest, UnreadableProviderFileWritesNoCopy) {
+  std::remove(conn("provider.xml").c_str());
+  ASSERT_EQ(0, mkdir(conn("provider.xml").c_str(), 0755));  // opens, but every read fails
+  vesktest::LogCapture log(1);
+  LocationDefinition definition("", true);
+  EXPECT_FALSE(exists(conn(LOCAL)));
+  EXPECT_FALSE(exists(conn("serviceProviderDravikLocationDefinition.tmp")));
+  EXPECT_THROW(definition.lazyParse(false), VeskException);
+}
+
 TEST_F(LocationFileTest, ProviderNamesMustBePlainFileNameParts) {
   struct Case {
     const char* name;

@@ -184,6 +184,34 @@ TEST(ParserLoad, NulByteDropsTheRestOfItsPiece) {
                       VeskMessage::ConnServiceProviderConfigLocationNotFound, "");
 }
 
+// A directory opens for reading but every read fails (EISDIR): a real read error, which must
+// fail the read instead of passing for the end of the file.
+TEST(ParserLoad, ReadErrorFailsAsAnInvalidFileAndAppendsNothing) {
+  vesktest::TempDir dir;
+  std::string text = "before";
+  EXPECT_VESK_FAILURE(SpConfigParser::load(dir.path(), &text), VeskMessage::ConnServiceProviderConfigPermanentError,
+                      "Invalid file!");
+  EXPECT_EQ(text, "before");
+  // Appending to a text that already holds a whole document must not make a copy of it alone.
+  const std::string document = vesktest::readFile(vesktest::locationData("provider.xml"));
+  std::string local = document;
+  EXPECT_VESK_FAILURE(SpConfigParser::formatSpecDoc(dir.path(), &local, "US", "MN"),
+                      VeskMessage::ConnServiceProviderConfigPermanentError, "Invalid file!");
+  EXPECT_EQ(local, document);
+}
+
+TEST(ParserLoad, FilesOfAnySizeAreReadWhole) {
+  vesktest::TempDir dir;
+  for (const std::size_t size : {0u, 1u, 239u, 240u, 65535u, 65536u, 65537u, 300000u}) {
+    std::string content(size, 'x');
+    for (std::size_t i = 0; i < size; i += 97) content[i] = '\n';
+    dir.write("f", content);
+    std::string text = "pre";
+    SpConfigParser::load(dir.file("f"), &text);
+    EXPECT_EQ(text, "pre" + content) << size;
+  }
+}
+
 TEST(ParserElements, RangesBoundTheSearch) {
   std::string text = "<A>1</A><B>x</B><A>2</A><A></A>";
   struct Case {
