@@ -7,6 +7,7 @@
 // other threads away from the objects for the length of a call.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "cmn/VeskCopyTable.h"
@@ -66,5 +67,15 @@ VESK_EXPORT void veskDestroy(const unsigned char* data);
 // look at their members, every other pair of nodes of one class is equal.
 VESK_EXPORT bool veskCompare(const protocolUpdateOrderFilter__FilterNode* a,
                              const protocolUpdateOrderFilter__FilterNode* b);
+
+// Sole owner of one protocol object, released with veskDestroy.
+struct VeskRelease {
+  template <class C>
+  void operator()(C* object) const {
+    veskDestroy(object);
+  }
+};
+template <class C>
+using VeskOwned = std::unique_ptr<C, VeskRelease>;
 
 }  // namespace veskl

@@ -11,7 +11,9 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +241,11 @@ bool isRemoveableLogFile(std::string name, std::string prefix) {
 bool isOutdated(long time) { return std::time(nullptr) - OUTDATED_SECONDS > time; }
 
 int64_t ato64(std::string text) { return std::strtoll(text.c_str(), nullptr, 10); }
+
+int atoiClamped(std::string text) {
+  const int64_t value = ato64(std::move(text));
+  return static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, value)));
+}
 
 bool stringEqualsIgnoreCase(std::string a, std::string b) {
   if (a.empty()) return b.empty();

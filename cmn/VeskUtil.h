@@ -43,6 +43,8 @@ bool isOutdated(long time);
 
 // Texts.
 int64_t ato64(std::string text);
+// ato64 kept within the range of int.
+int atoiClamped(std::string text);
 VESK_EXPORT bool stringEqualsIgnoreCase(std::string a, std::string b);
 // Removes leading and trailing blanks (" " only).
 VESK_EXPORT std::string trim(std::string text);

@@ -76,6 +76,20 @@ auto traceVeskFailuresAndRethrow(const TraceLevel& level, const std::string& cla
   }
 }
 
+// Runs body; a VeskException leaving it is written as one line of level with text alone (the
+// exception's own text is not shown) and passes on.
+template <typename Body>
+auto noteVeskFailuresAndRethrow(const TraceLevel& level, const std::string& className, const std::string& methodName,
+                                const std::string& text, Body&& body, const char* file = __builtin_FILE(),
+                                int line = __builtin_LINE()) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const VeskException&) {
+    if (traceEnabled(level)) writeTrace(level, file, line, className, methodName, text, nullptr);
+    throw;
+  }
+}
+
 // Runs body; a VeskException leaving it is written as one SEVERE line carrying it and passes
 // on, anything else becomes id with text through throwVeskException (one SEVERE line).
 template <typename Body>

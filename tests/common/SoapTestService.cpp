@@ -6,10 +6,12 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "cmn/VeskSoapUtil.h"
 #include "soapProfileSoapBindingService.h"
 
 namespace vesktest {
@@ -145,6 +147,17 @@ class SoapTestService::Server : public ProfileSoapBindingService {
   SoapAnswer current;
 
  private:
+  // As the provider checks a registration: the key over the identity sent and the header's date.
+  static bool validationKeyValid(const SoapRequest& request) {
+    if (!request.header || !request.content || request.header->credentials.empty()) return false;
+    const protocol__Credentials* sent = request.header->credentials.front();
+    if (sent == nullptr || sent->validationKey == nullptr || sent->validationKey->__size != 64) return false;
+    unsigned char expected[64];
+    const std::string dateTime = request.dateTime();
+    if (veskl::createValidationKey(request.content->identity, dateTime.c_str(), expected, 64) != 64) return false;
+    return std::memcmp(expected, sent->validationKey->__ptr, 64) == 0;
+  }
+
   int handle(const char* operation, const protocolProfile__ProfileContent* content,
              protocolProfile__ProfileContent*& answer) {
     SoapRequest request;
@@ -156,6 +169,7 @@ class SoapTestService::Server : public ProfileSoapBindingService {
     if (header != nullptr && header->protocol__Header_ != nullptr)
       request.header = owned(veskl::veskCreate(header->protocol__Header_));
     if (content != nullptr) request.content = owned(veskl::veskCreate(content));
+    request.validationKeyValid = validationKeyValid(request);
     owner_.record(std::move(request));
 
     current = owner_.nextAnswer(operation);

@@ -81,6 +81,9 @@ struct SoapRequest {
   // null when the request had none.
   std::shared_ptr<protocol__Header> header;
   std::shared_ptr<protocolProfile__ProfileContent> content;
+  // The first credentials carry the validation key the service computes again over the
+  // content's identity and the header's date-time.
+  bool validationKeyValid = false;
 
   // Shortcuts into the header; "" when absent.
   std::string transactionId() const;
