@@ -130,6 +130,8 @@ class VESK_EXPORT Service {
   SystemIdentity systemIdentity;
   std::vector<std::string> profileUris;
   bool identityRetrieved = false;
+  // Guards the first retrieval of the identity: threads sharing one service call it at once.
+  LockWrapper identityLock_;
   std::int64_t serviceUnavailableWaited = 0;
 
  private:

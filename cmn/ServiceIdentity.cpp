@@ -1,5 +1,6 @@
 // The machine's identity as the service knows it, the product string, and the secure-store
 // items of the service layer (the credentials item, named handles, the entity id).
+#include "cmn/Guard.h"
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/Service.h"
 #include "cmn/VeskLog.h"
@@ -20,6 +21,7 @@ std::string orDefault(const std::string& value, const std::string& fallback) {
 
 void Service::retrieveSystemIdentity() {
   static const std::string METHOD = "retrieveSystemIdentity";
+  Guard guard(&identityLock_);
   if (identityRetrieved) return;
   runServiceStep(METHOD, "Error retrieving system identity", [&] {
     VESK_TRACE(INFO, CLASS, METHOD, "Retrieving system identity information.", nullptr);
