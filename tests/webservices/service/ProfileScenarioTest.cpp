@@ -73,11 +73,8 @@ class ProfileScenarioTest : public vesktest::ServiceFixture {
   ProfileScenarioTest() : server(certs.signedForLoopback()) {
     setBase("RETRY_WAIT_INTERVAL = 0\n");
     provide({entry("Profile_1", "127.0.0.1", server.port())});
-    // No usable credentials item: the first request registers. The store lives as long as the
-    // process, so profile addresses an earlier test stored go too.
+    // No usable credentials item: the first request registers.
     store()->storeSecurely("unregistered", "YOQ");
-    store()->storeSecurely("", "PROFILE_URIS_LENGTH");
-    store()->storeSecurely("", "PROFILE_URI_0");
   }
   static veskl::PlatformExtensionIfc* store() { return veskl::PlatformExtensionIfc::getPlatformExtension(); }
 

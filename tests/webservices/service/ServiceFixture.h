@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cmn/PlatformExtensionIfc.h"
+#include "common/FreshProcess.h"
 #include "common/LocationTestData.h"
 #include "common/RootDataDir.h"
 #include "common/TestCertificates.h"
@@ -66,6 +67,11 @@ class ServiceFixture : public ::testing::Test {
     // Opening a path downloads no provider file.
     root.settleProvider();
     veskl::PlatformExtensionIfc::getPlatformExtension()->storeSecurely(USER + "//" + PASSWORD, "YOQ");
+  }
+  // The failed host names and the secure store live as long as the process: when a program runs
+  // several of these tests, each runs again alone in a new process, as under ctest.
+  void SetUp() override {
+    if (!vesktest::aloneInProcess()) GTEST_SKIP() << "ran alone in a new process";
   }
 
   // The connectivity file, the provider file kept current.
