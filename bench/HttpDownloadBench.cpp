@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "Holmrak/Log.h"
 #include "SendfileServerProcess.h"
 #include "cmn/FileHandles.h"
@@ -32,19 +33,11 @@
 namespace {
 
 constexpr long long BODY_SIZE = 256LL << 20;
-constexpr double MIB = 1024.0 * 1024.0;
+using vbench::MIB;
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+using vbench::median;
+using vbench::minimum;
+using vbench::secondsSince;
 
 size_t toDevNull(char* data, size_t size, size_t count, void* fd) {
   const size_t length = size * count;

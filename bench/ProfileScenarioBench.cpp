@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "Holmrak/Log.h"
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/ProfileContext.h"
@@ -29,10 +30,7 @@ const int EXCHANGES = 6;
 
 double seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using vbench::median;
 
 vesktest::SoapAnswer answer(std::vector<std::string> uris, const std::string& password) {
   vesktest::SoapAnswer made;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "Holmrak/Log.h"
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/Service.h"
@@ -65,10 +66,7 @@ void bareCall(const std::string& endpoint, const std::string& trustList, protoco
   proxy.header = nullptr;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using vbench::median;
 
 void compareCalls(int rounds, int calls) {
   vesktest::TestCertificates certs;

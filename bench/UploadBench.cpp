@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "Holmrak/Log.h"
 #include "cmn/FileHandles.h"
 #include "cmn/UploadManager.h"
@@ -39,19 +40,11 @@ extern char** environ;
 namespace {
 
 constexpr long long FILE_SIZE = veskl::UploadManager::MAX_FILE_SIZE;
-constexpr double MIB = 1024.0 * 1024.0;
+using vbench::MIB;
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+using vbench::median;
+using vbench::minimum;
+using vbench::secondsSince;
 
 double mibPerSecond(double seconds) { return static_cast<double>(FILE_SIZE) / MIB / seconds; }
 
