@@ -81,41 +81,6 @@ double sinkSeconds(int port) {
   return total >= BODY_SIZE ? secondsSince(start) : -1;
 }
 
-struct Run {
-  double wallSeconds = -1;      // the whole process
-  double transferSeconds = -1;  // the transfer as the program itself times it
-  double peakMiB = 0;
-};
-
-// Runs argv with its output captured; the time, the peak resident size and the seconds it printed.
-Run runTimed(const std::vector<std::string>& argv) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string printed;
-  char buffer[256];
-  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, static_cast<size_t>(got));
-  close(out[0]);
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  Run run;
-  run.wallSeconds = secondsSince(start);
-  run.transferSeconds = std::atof(printed.c_str());
-  run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  return run;
-}
-
 // libcurl alone, in this process, with a given receive buffer; seconds for the body.
 double libcurlSeconds(const std::string& url, long bufferSize) {
   CURL* handle = curl_easy_init();
@@ -146,15 +111,7 @@ int compare(int rounds) {
   const std::vector<std::string> library = {"/proc/self/exe", "--get", url};
   const std::vector<std::string> curlCommand = {"curl", "-s", "-f", "-o", "/dev/null", "-w", "%{time_total}", url};
   for (int round = 0; round < rounds; ++round) {
-    // Each takes the first place in turn.
-    Run a, b;
-    if (round % 2 == 0) {
-      a = runTimed(library);
-      b = runTimed(curlCommand);
-    } else {
-      b = runTimed(curlCommand);
-      a = runTimed(library);
-    }
+    const auto [a, b] = vbench::runAlternating(library, curlCommand, round);
     if (a.wallSeconds < 0 || b.wallSeconds < 0) {
       std::fprintf(stderr, "round %d: a download failed\n", round);
       return 1;

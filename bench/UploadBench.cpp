@@ -116,20 +116,6 @@ class Child {
   bool waited_ = false;
 };
 
-struct Run {
-  double wallSeconds = -1;
-  double peakMiB = 0;
-};
-
-Run runTimed(const std::vector<std::string>& argv) {
-  const auto start = std::chrono::steady_clock::now();
-  Child child(argv);
-  std::string printed;
-  rusage usage{};
-  if (!child.finish(printed, usage)) return {};
-  return {secondsSince(start), static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
-
 // Seconds for a body sent from memory to be taken whole by the receiver, over TLS when tls.
 double capacitySeconds(int port, SSL_CTX* tls) {
   const veskl::UniqueFd sock(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -194,14 +180,7 @@ bool compareOne(const std::string& scheme, const std::string& receiver, const ve
   std::vector<double> ratio, ours, theirs;
   double peak = 0;
   for (int round = 0; round < rounds; ++round) {
-    Run a, b;
-    if (round % 2 == 0) {
-      a = runTimed(library);
-      b = runTimed(curlCommand);
-    } else {
-      b = runTimed(curlCommand);
-      a = runTimed(library);
-    }
+    const auto [a, b] = vbench::runAlternating(library, curlCommand, round);
     if (a.wallSeconds < 0 || b.wallSeconds < 0) {
       std::fprintf(stderr, "%s round %d: an upload failed\n", scheme.c_str(), round);
       return false;
