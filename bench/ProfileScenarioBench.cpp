@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BareProxyCall.h"
 #include "BenchStats.h"
 #include "Holmrak/Log.h"
 #include "cmn/PlatformExtensionIfc.h"
@@ -68,21 +69,6 @@ void scenario(vesktest::SoapTestService& server, protocol__Contact* mine) {
   context.setContacts({mine});
 }
 
-void bareCall(const std::string& endpoint, const std::string& trustList, protocol__Header* header) {
-  ProfileSoapBindingProxy proxy;
-  if (soap_ssl_client_context(&proxy, SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION | SOAP_SSL_NO_DEFAULT_CA_PATH, nullptr,
-                              nullptr, trustList.c_str(), nullptr, nullptr) != SOAP_OK)
-    std::abort();
-  proxy.connect_timeout = proxy.recv_timeout = proxy.send_timeout = 300;
-  SOAP_ENV__Header record;
-  record.protocol__Header_ = header;
-  proxy.header = &record;
-  protocolProfile__ProfileContent request;
-  __protocolProfile__addResponse response{};
-  if (proxy.add(endpoint.c_str(), nullptr, &request, response) != SOAP_OK) std::abort();
-  proxy.header = nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +86,8 @@ int main(int argc, char** argv) {
              vesktest::providerXml({vesktest::entryXml("US", "", "Profile_1", "127.0.0.1",
                                                        std::to_string(server.port()), {"https"}, "/profile")},
                                    "Dravik", true));
+  // Opening a path downloads no provider file.
+  root.settleProvider();
   protocol__Contact mine;
   std::string name = "mine";
   mine.name = &name;
@@ -112,7 +100,8 @@ int main(int argc, char** argv) {
   double scenarioBest = 1e9, bareBest = 1e9;
   for (int round = 0; round < rounds; ++round) {
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < scenarios * EXCHANGES; ++i) bareCall(endpoint, trustList, header);
+    for (int i = 0; i < scenarios * EXCHANGES; ++i)
+      vbench::bareCall(endpoint, trustList, header, &ProfileSoapBindingProxy::add);
     const double bare = seconds(start) / scenarios;
     start = Clock::now();
     for (int i = 0; i < scenarios; ++i) scenario(server, &mine);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BareProxyCall.h"
 #include "BenchStats.h"
 #include "Holmrak/Log.h"
 #include "cmn/PlatformExtensionIfc.h"
@@ -51,21 +52,6 @@ void loopCall(veskl::Service& service, veskl::ServiceDestination& destination) {
   service.sendWebServiceRequest(&proxy, &ProfileSoapBindingProxy::get, &request, response, {}, &destination);
 }
 
-void bareCall(const std::string& endpoint, const std::string& trustList, protocol__Header* header) {
-  ProfileSoapBindingProxy proxy;
-  if (soap_ssl_client_context(&proxy, SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION | SOAP_SSL_NO_DEFAULT_CA_PATH, nullptr,
-                              nullptr, trustList.c_str(), nullptr, nullptr) != SOAP_OK)
-    std::abort();
-  proxy.connect_timeout = proxy.recv_timeout = proxy.send_timeout = 300;
-  SOAP_ENV__Header record;
-  record.protocol__Header_ = header;
-  proxy.header = &record;
-  _protocolProfile__getRequest request;
-  __protocolProfile__getResponse response;
-  if (proxy.get(endpoint.c_str(), nullptr, &request, response) != SOAP_OK) std::abort();
-  proxy.header = nullptr;
-}
-
 using vbench::median;
 
 void compareCalls(int rounds, int calls) {
@@ -86,7 +72,7 @@ void compareCalls(int rounds, int calls) {
   double loopBest = 1e9, bareBest = 1e9;
   for (int round = 0; round < rounds; ++round) {
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < calls; ++i) bareCall(endpoint, trustList, header);
+    for (int i = 0; i < calls; ++i) vbench::bareCall(endpoint, trustList, header, &ProfileSoapBindingProxy::get);
     const double bare = seconds(start) / calls;
     start = Clock::now();
     for (int i = 0; i < calls; ++i) loopCall(service, destination);
