@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Installs, as root, the Debian packages that are missing. "example" (the default): what the
-# library and the example host need to build. "test": that and what the tests, the benchmarks
-# and the format check need; the proxy the tests start themselves is kept from running as a
-# system daemon.
+# library and the example host need to build and run (its local provider makes certificates
+# with openssl and starts tinyproxy). "test": that and what the tests, the benchmarks and the
+# format check need. The proxy that the example and the tests start themselves is kept from
+# running as a system daemon.
 set -euo pipefail
 set_name=${1:-example}
 packages=(
   cmake g++ make pkg-config
   libcurl4-openssl-dev zlib1g-dev libssl-dev
   gsoap libgsoap-dev
+  openssl tinyproxy
 )
 if [ "$set_name" = test ]; then
   packages+=(
-    openssl libgtest-dev libgmock-dev
-    tinyproxy util-linux iproute2 tzdata
+    libgtest-dev libgmock-dev
+    util-linux iproute2 tzdata
     python3 default-jdk-headless
     libbenchmark-dev libxml2-utils libxml2-dev curl clang-format netcat-openbsd
     clang libclang-rt-14-dev
@@ -55,6 +57,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-if [ "$set_name" = test ] && [ "$(id -u)" -eq 0 ]; then
+if [ "$(id -u)" -eq 0 ]; then
   keep_proxy_daemon_off
 fi

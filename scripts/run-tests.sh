@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the library and runs every test twice: under
-# AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer. Then checks the
-# installed package with two small hosts, and the formatting once it is enforced.
+# AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer. Then runs the
+# example host in both modes (under AddressSanitizer, and as the README runs it), checks the
+# installed package with two small hosts, the formatting once it is enforced, and runs the
+# fuzz targets briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -23,6 +25,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 (cd build-asan && ctest --output-on-failure -j "$jobs" --timeout 300)
 (cd build-tsan && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+# The example host against its local provider, directly and through the proxy.
+for mode in "" --proxy; do
+  ./build-asan/examples/vesk_example_host $mode --dir build-asan/example-run >build-asan/example${mode}.log 2>&1 ||
+    { cat build-asan/example${mode}.log; exit 1; }
+  bash scripts/run-example.sh $mode
+done
 
 bash scripts/check-package.sh build-asan "-fsanitize=address,undefined"
 

@@ -2,8 +2,7 @@
 // root directory (GET, HEAD, If-Modified-Since) and stores the file parts of multipart uploads
 // posted to one path, plain or over TLS. Any thread may call the const methods at once; the
 // server itself is created and destroyed by one thread.
-#ifndef VESK_EXAMPLES_PROVIDER_FILESERVER_H
-#define VESK_EXAMPLES_PROVIDER_FILESERVER_H
+#pragma once
 
 #include <atomic>
 #include <list>
@@ -124,5 +123,3 @@ class FileServer {
 };
 
 }  // namespace veskexample
-
-#endif
