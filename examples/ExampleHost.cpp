@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ExampleFiles.h"
+#include "ExampleUtil.h"
 #include "cmn/Config.h"
 #include "cmn/DownloadCriteria.h"
 #include "cmn/DownloadPackage.h"
@@ -123,21 +123,22 @@ void ExampleHost::describeProvider() {
 }
 
 std::string ExampleHost::connectProperties() const {
+  using veskl::Config;
   const std::string scope = "_" + LocalProvider::NAME + ".";
-  std::string text =
-      "# The machine's place: country or region, and state or province.\n"
-      "COUNTRY_REGION = US\nSTATE_PROVINCE = MN\n"
-      "# Where the provider's location file is kept, and where to fetch it from.\n" +
-      scope + veskl::Config::SP_LOCATION_DEFINITION_FILE + " = sp" + LocalProvider::NAME + ".xml\n" + scope +
-      veskl::Config::SP_LOCATION_URL + " = " + provider_.providerFileUrl(true) + "\n" + scope +
-      veskl::Config::SP_LOCATION_URL + "_1 = " + provider_.providerFileUrl(false) + "\n";
+  std::string text = "# The machine's place: country or region, and state or province.\n" + Config::COUNTRY_REGION +
+                     " = US\n" + Config::STATE_PROVINCE + " = MN\n" +
+                     "# Where the provider's location file is kept, and where to fetch it from.\n" + scope +
+                     Config::SP_LOCATION_DEFINITION_FILE + " = sp" + LocalProvider::NAME + ".xml\n" + scope +
+                     Config::SP_LOCATION_URL + " = " + provider_.providerFileUrl(true) + "\n" + scope +
+                     Config::SP_LOCATION_URL + "_1 = " + provider_.providerFileUrl(false) + "\n";
   if (!viaProxy_) return text;
   // The password is not here: the library asks the secure store for it by its handle.
-  return text + "# Only through the customer's HTTP proxy.\nDIRECT_LAN_CONNECT_ENABLED = NO\n" +
-         "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = 127.0.0.1\n" +
-         "CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " + std::to_string(provider_.proxy()->port()) + "\n" +
-         "CUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1 = " + LocalProvider::PROXY_USER + "\n" +
-         "CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1 = " + PROXY_PASSWORD_HANDLE + "\n";
+  return text + "# Only through the customer's HTTP proxy.\n" + Config::DIRECT_LAN_CONNECT_ENABLED + " = NO\n" +
+         Config::CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED + " = YES\n" + Config::CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_ +
+         "1 = 127.0.0.1\n" + Config::CUSTOMER_SUPPLIED_HTTP_PROXY_PORT_ +
+         "1 = " + std::to_string(provider_.proxy()->port()) + "\n" + Config::CUSTOMER_SUPPLIED_HTTP_PROXY_USERID_ +
+         "1 = " + LocalProvider::PROXY_USER + "\n" + Config::CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_ +
+         "1 = " + PROXY_PASSWORD_HANDLE + "\n";
 }
 
 void ExampleHost::prepareRootDataDirectory() {

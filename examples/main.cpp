@@ -15,8 +15,8 @@
 #include <mutex>
 #include <string>
 
-#include "ExampleFiles.h"
 #include "ExampleHost.h"
+#include "ExampleUtil.h"
 #include "Holmrak/Log.h"
 #include "StepReport.h"
 #include "provider/LocalProvider.h"

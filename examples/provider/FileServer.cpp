@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -23,19 +22,18 @@
 #include <system_error>
 #include <utility>
 
+#include "ExampleUtil.h"
+
 namespace veskexample {
 namespace fileserverdetail {
 
-constexpr size_t kMaxHeaderBytes = 64 * 1024;
-constexpr long long kMaxBodyBytes = 64LL * 1024 * 1024;
-constexpr size_t kChunkBytes = 64 * 1024;
-constexpr int kIdleSeconds = 30;
+constexpr size_t MAX_HEADER_BYTES = 64 * 1024;
+constexpr long long MAX_BODY_BYTES = 64LL * 1024 * 1024;
+constexpr size_t CHUNK_BYTES = 64 * 1024;
+constexpr int IDLE_SECONDS = 30;
 
 struct SslFree {
   void operator()(SSL* ssl) const { SSL_free(ssl); }
-};
-struct MdCtxFree {
-  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
 
 // One connection's byte stream, plain or TLS, with a read buffer for lines.
@@ -54,22 +52,22 @@ class Channel {
   }
   bool writeAll(const std::string& text) { return writeAll(text.data(), text.size()); }
 
-  enum class Line { kRead, kTooLong, kClosed };
-  // Reads one line without its CRLF; a line longer than limit (with its end) is kTooLong.
+  enum class Line { Read, TooLong, Closed };
+  // Reads one line without its CRLF; a line longer than limit (with its end) is TooLong.
   Line readLine(std::string& line, size_t limit) {
     size_t scanned = 0;
     for (;;) {
       size_t end = buffer_.find('\n', start_ + scanned);
       if (end != std::string::npos) {
-        if (end + 1 - start_ > limit) return Line::kTooLong;
+        if (end + 1 - start_ > limit) return Line::TooLong;
         line.assign(buffer_, start_, end - start_);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         start_ = end + 1;
-        return Line::kRead;
+        return Line::Read;
       }
       scanned = buffer_.size() - start_;
-      if (scanned >= limit) return Line::kTooLong;
-      if (!fill()) return Line::kClosed;
+      if (scanned >= limit) return Line::TooLong;
+      if (!fill()) return Line::Closed;
     }
   }
 
@@ -203,15 +201,15 @@ const char* reason(int status) {
   }
 }
 
-const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const DAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string httpDate(time_t when) {
   struct tm parts {};
   gmtime_r(&when, &parts);
   char text[40];
-  snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[parts.tm_wday], parts.tm_mday,
-           kMonths[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
+  snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", DAYS[parts.tm_wday], parts.tm_mday,
+           MONTHS[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
   return text;
 }
 
@@ -229,7 +227,7 @@ bool parseHttpDate(const std::string& text, time_t& when) {
   if (text.size() != 29 || text.compare(3, 2, ", ") != 0 || text.compare(25, 4, " GMT") != 0) return false;
   if (text[7] != ' ' || text[11] != ' ' || text[16] != ' ' || text[19] != ':' || text[22] != ':') return false;
   int month = -1;
-  for (int i = 0; i < 12; ++i) month = text.compare(8, 3, kMonths[i]) == 0 ? i : month;
+  for (int i = 0; i < 12; ++i) month = text.compare(8, 3, MONTHS[i]) == 0 ? i : month;
   struct tm parts {};
   int year = 0;
   if (month < 0 || !digitsAt(text, 5, 2, parts.tm_mday) || !digitsAt(text, 12, 4, year) ||
@@ -294,33 +292,33 @@ Answer sendText(Channel& channel, const Request& request, int status, const std:
   return answer;
 }
 
-enum class ReadResult { kRequest, kClosed, kBad, kHeadersTooLarge, kBodyTooLarge };
+enum class ReadResult { Complete, Closed, Bad, HeadersTooLarge, BodyTooLarge };
 
 ReadResult parseRequestLine(const std::string& line, Request& request) {
   size_t first = line.find(' ');
   size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
-  if (second == std::string::npos || line.find(' ', second + 1) != std::string::npos) return ReadResult::kBad;
+  if (second == std::string::npos || line.find(' ', second + 1) != std::string::npos) return ReadResult::Bad;
   request.method = line.substr(0, first);
   request.target = line.substr(first + 1, second - first - 1);
   std::string version = line.substr(second + 1);
-  if (request.method.empty() || request.target.empty()) return ReadResult::kBad;
-  if (version != "HTTP/1.1" && version != "HTTP/1.0") return ReadResult::kBad;
+  if (request.method.empty() || request.target.empty()) return ReadResult::Bad;
+  if (version != "HTTP/1.1" && version != "HTTP/1.0") return ReadResult::Bad;
   request.http10 = version == "HTTP/1.0";
-  return ReadResult::kRequest;
+  return ReadResult::Complete;
 }
 
 ReadResult readHeaderLines(Channel& channel, size_t& budget, Fields& headers) {
   for (;;) {
     std::string line;
     Channel::Line got = channel.readLine(line, budget);
-    if (got == Channel::Line::kTooLong) return ReadResult::kHeadersTooLarge;
-    if (got == Channel::Line::kClosed) return ReadResult::kClosed;
+    if (got == Channel::Line::TooLong) return ReadResult::HeadersTooLarge;
+    if (got == Channel::Line::Closed) return ReadResult::Closed;
     budget -= line.size() + 2;
-    if (line.empty()) return ReadResult::kRequest;
+    if (line.empty()) return ReadResult::Complete;
     size_t colon = line.find(':');
-    if (colon == 0 || colon == std::string::npos || line[0] == ' ' || line[0] == '\t') return ReadResult::kBad;
+    if (colon == 0 || colon == std::string::npos || line[0] == ' ' || line[0] == '\t') return ReadResult::Bad;
     std::string name = line.substr(0, colon);
-    if (name.find_first_of(" \t") != std::string::npos) return ReadResult::kBad;
+    if (name.find_first_of(" \t") != std::string::npos) return ReadResult::Bad;
     headers.emplace_back(lower(name), trim(line.substr(colon + 1)));
   }
 }
@@ -334,48 +332,48 @@ bool parseLength(const std::string& text, long long& length) {
 ReadResult readChunkedBody(Channel& channel, Request& request) {
   for (;;) {
     std::string line;
-    if (channel.readLine(line, 1024) != Channel::Line::kRead) return ReadResult::kBad;
+    if (channel.readLine(line, 1024) != Channel::Line::Read) return ReadResult::Bad;
     std::string size = trim(line.substr(0, line.find(';')));
     if (size.empty() || size.size() > 15 || size.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      return ReadResult::kBad;
+      return ReadResult::Bad;
     long long length = std::stoll(size, nullptr, 16);
     if (length == 0) break;
-    if (static_cast<long long>(request.body.size()) + length > kMaxBodyBytes) return ReadResult::kBodyTooLarge;
-    if (!channel.readExact(static_cast<size_t>(length), request.body)) return ReadResult::kClosed;
-    if (channel.readLine(line, 2) != Channel::Line::kRead || !line.empty()) return ReadResult::kBad;
+    if (static_cast<long long>(request.body.size()) + length > MAX_BODY_BYTES) return ReadResult::BodyTooLarge;
+    if (!channel.readExact(static_cast<size_t>(length), request.body)) return ReadResult::Closed;
+    if (channel.readLine(line, 2) != Channel::Line::Read || !line.empty()) return ReadResult::Bad;
   }
-  size_t budget = kMaxHeaderBytes;
+  size_t budget = MAX_HEADER_BYTES;
   Fields trailers;
   return readHeaderLines(channel, budget, trailers);
 }
 
 // Reads one request: line, headers and body; answers "Expect: 100-continue" before the body.
 ReadResult readRequest(Channel& channel, Request& request) {
-  size_t budget = kMaxHeaderBytes;
+  size_t budget = MAX_HEADER_BYTES;
   std::string line;
   do {
     Channel::Line got = channel.readLine(line, budget);
-    if (got == Channel::Line::kTooLong) return ReadResult::kHeadersTooLarge;
-    if (got == Channel::Line::kClosed) return ReadResult::kClosed;
+    if (got == Channel::Line::TooLong) return ReadResult::HeadersTooLarge;
+    if (got == Channel::Line::Closed) return ReadResult::Closed;
     budget -= line.size() + 2;
   } while (line.empty());
   ReadResult result = parseRequestLine(line, request);
-  if (result != ReadResult::kRequest) return result;
+  if (result != ReadResult::Complete) return result;
   result = readHeaderLines(channel, budget, request.headers);
-  if (result != ReadResult::kRequest) return result;
+  if (result != ReadResult::Complete) return result;
 
   bool chunked = request.count("transfer-encoding") > 0;
   long long length = 0;
-  if (chunked && !hasToken(request.header("transfer-encoding"), "chunked")) return ReadResult::kBad;
-  if (!chunked && request.count("content-length") > 1) return ReadResult::kBad;
+  if (chunked && !hasToken(request.header("transfer-encoding"), "chunked")) return ReadResult::Bad;
+  if (!chunked && request.count("content-length") > 1) return ReadResult::Bad;
   if (!chunked && request.count("content-length") == 1 && !parseLength(request.header("content-length"), length))
-    return ReadResult::kBad;
-  if (length > kMaxBodyBytes) return ReadResult::kBodyTooLarge;
+    return ReadResult::Bad;
+  if (length > MAX_BODY_BYTES) return ReadResult::BodyTooLarge;
   if ((chunked || length > 0) && !request.http10 && hasToken(request.header("expect"), "100-continue") &&
       !channel.writeAll("HTTP/1.1 100 Continue\r\n\r\n"))
-    return ReadResult::kClosed;
+    return ReadResult::Closed;
   if (chunked) return readChunkedBody(channel, request);
-  return channel.readExact(static_cast<size_t>(length), request.body) ? ReadResult::kRequest : ReadResult::kClosed;
+  return channel.readExact(static_cast<size_t>(length), request.body) ? ReadResult::Complete : ReadResult::Closed;
 }
 
 // Splits "type; a=b; c="d"" into the lower-case first item and its parameters (names lower-case).
@@ -474,22 +472,6 @@ std::string safeBaseName(const std::string& fileName) {
   std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
   if (base == "." || base == ".." || base.find('\0') != std::string::npos) return "";
   return base;
-}
-
-std::string sha256Hex(const std::string& data) {
-  std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1 ||
-      EVP_DigestUpdate(ctx.get(), data.data(), data.size()) != 1 || EVP_DigestFinal_ex(ctx.get(), digest, &size) != 1)
-    throw std::runtime_error("SHA-256 failed");
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < size; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xf];
-  }
-  return hex;
 }
 
 bool writeFile(int fd, const std::string& data) {
@@ -606,7 +588,7 @@ void FileServer::acceptLoop() {
 
 void FileServer::startConnection(int fd) {
   auto connection = std::make_unique<Connection>(fd);
-  timeval idle{kIdleSeconds, 0};
+  timeval idle{IDLE_SECONDS, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
   try {
     connection->thread = std::thread(&FileServer::serveConnection, this, std::ref(*connection));
@@ -653,12 +635,12 @@ void FileServer::serveRequests(Channel& channel) {
   for (;;) {
     Request request;
     ReadResult result = readRequest(channel, request);
-    if (result == ReadResult::kClosed) return;
+    if (result == ReadResult::Closed) return;
     Answer answered;
-    if (result == ReadResult::kRequest) {
+    if (result == ReadResult::Complete) {
       answered = answer(channel, request);
     } else {
-      int status = result == ReadResult::kBad ? 400 : result == ReadResult::kHeadersTooLarge ? 431 : 413;
+      int status = result == ReadResult::Bad ? 400 : result == ReadResult::HeadersTooLarge ? 431 : 413;
       answered = sendText(channel, request, status, std::string(reason(status)) + "\n", true);
     }
     record(ServedRequest{request.method, request.target, answered.status, answered.bytesSent,
@@ -705,7 +687,7 @@ FileServer::Answer FileServer::answerGet(Channel& channel, const Request& reques
   if (!channel.writeAll(head(200, fields, size, close))) return Answer{200, 0, true};
   if (request.method == "HEAD") return Answer{200, 0, close};
   Answer answered{200, 0, close};
-  char data[kChunkBytes];
+  char data[CHUNK_BYTES];
   while (answered.bytesSent < size) {
     ssize_t got =
         read(file.get(), data, static_cast<size_t>(std::min<long long>(size - answered.bytesSent, sizeof data)));
@@ -743,7 +725,7 @@ bool FileServer::storeParts(const std::vector<Part>& parts, std::vector<Received
       base = "upload-" + std::to_string(++unnamedUploads_);
     }
     ReceivedFile received{part.field, part.fileName, uploadDir_ + "/" + base,
-                          static_cast<long long>(part.content.size()), sha256Hex(part.content)};
+                          static_cast<long long>(part.content.size()), sha256Of(part.content)};
     UniqueFd file(open(received.storedPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (file.get() < 0) return false;
     if (!writeFile(file.get(), part.content)) return false;

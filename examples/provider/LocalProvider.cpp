@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "ExampleFiles.h"
+#include "ExampleUtil.h"
 
 namespace veskexample {
 
@@ -13,14 +13,6 @@ const std::string LocalProvider::PROXY_USER = "example";
 namespace {
 
 const long long PACKAGE_SIZES[] = {300 * 1024, 1 << 20, 2 << 20, 4 << 20};
-
-std::string randomText(std::size_t length) {
-  std::random_device source;
-  static const char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string text;
-  for (std::size_t i = 0; i < length; ++i) text += DIGITS[source() % 36];
-  return text;
-}
 
 // Bytes that differ from package to package and from run to run.
 std::string packageBytes(long long size) {

@@ -5,9 +5,9 @@
 #include <signal.h>
 #include <sys/socket.h>
 
-#include <random>
 #include <stdexcept>
 
+#include "ExampleUtil.h"
 #include "soapProfileSoapBindingService.h"
 
 namespace veskexample {
@@ -15,14 +15,6 @@ namespace veskexample {
 namespace {
 
 std::string text(const std::string* value) { return value != nullptr ? *value : std::string(); }
-
-std::string randomPassword() {
-  std::random_device source;
-  static const char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string password;
-  for (int i = 0; i < 24; ++i) password += DIGITS[source() % 36];
-  return password;
-}
 
 const protocol__Credentials* firstCredentials(const SOAP_ENV__Header* header) {
   if (header == nullptr || header->protocol__Header_ == nullptr) return nullptr;
@@ -49,7 +41,7 @@ class ProfileServer::Service : public ProfileSoapBindingService {
       return refuse("create", "", "registration without a validation key");
     const std::string user = "client-" + std::to_string(++owner_.registrations_);
     Account& account = owner_.accounts_[user];
-    account.password = randomPassword();
+    account.password = randomText(24);
     account.contacts.clear();
     if (request != nullptr) keep(request->contact, &account.contacts);
     protocolProfile__ProfileContent* answer = profileOf(account);
@@ -64,7 +56,7 @@ class ProfileServer::Service : public ProfileSoapBindingService {
     const std::lock_guard<std::mutex> lock(owner_.mutex_);
     Account* account = authenticated();
     if (account == nullptr) return refuse("refreshCredentials", user_, "credentials not recognised");
-    account->password = randomPassword();
+    account->password = randomText(24);
     protocolProfile__ProfileContent* answer = soap_new_protocolProfile__ProfileContent(this);
     answer->credentials.push_back(credentialsOf(user_, account->password));
     response.protocolProfile__refreshCredentialsResponse = answer;

@@ -1,4 +1,4 @@
-#include "ExampleFiles.h"
+#include "ExampleUtil.h"
 
 #include <ftw.h>
 #include <openssl/evp.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -36,21 +37,51 @@ void writeGzipFile(const std::string& path, const std::string& content) {
     throw std::runtime_error("cannot write " + path);
 }
 
-std::string sha256OfFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr);
-  std::vector<char> buffer(1 << 16);
-  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
-    EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(in.gcount()));
+namespace {
+
+using DigestContext = std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)>;
+
+DigestContext sha256Context() {
+  DigestContext context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+    throw std::runtime_error("SHA-256 is not available");
+  return context;
+}
+
+std::string hexDigest(EVP_MD_CTX* context) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  EVP_DigestFinal_ex(context.get(), digest, &length);
+  EVP_DigestFinal_ex(context, digest, &length);
   static const char HEX[] = "0123456789abcdef";
   std::string out;
   for (unsigned int i = 0; i < length; ++i) out += {HEX[digest[i] >> 4], HEX[digest[i] & 15]};
   return out;
+}
+
+}  // namespace
+
+std::string sha256OfFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";
+  const DigestContext context = sha256Context();
+  std::vector<char> buffer(1 << 16);
+  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+    EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(in.gcount()));
+  return hexDigest(context.get());
+}
+
+std::string sha256Of(const std::string& bytes) {
+  const DigestContext context = sha256Context();
+  EVP_DigestUpdate(context.get(), bytes.data(), bytes.size());
+  return hexDigest(context.get());
+}
+
+std::string randomText(std::size_t length) {
+  std::random_device source;
+  static const char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += DIGITS[source() % 36];
+  return text;
 }
 
 long long fileSize(const std::string& path) {

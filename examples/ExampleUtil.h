@@ -1,6 +1,7 @@
-// File helpers shared by the example host and its local provider.
+// Helpers shared by the example host and its local provider: files, digests, random texts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ std::string readFile(const std::string& path);
 void writeGzipFile(const std::string& path, const std::string& content);
 // SHA-256 of a file's contents in lower-case hex; "" when it cannot be read.
 std::string sha256OfFile(const std::string& path);
+// SHA-256 of bytes in lower-case hex.
+std::string sha256Of(const std::string& bytes);
+// Letters and digits from the system's random source, for passwords made at run time.
+std::string randomText(std::size_t length);
 // The size of a file; -1 when it does not exist.
 long long fileSize(const std::string& path);
 // Removes path and everything below it; a missing path is no error.
