@@ -2,6 +2,8 @@
 
 #include <ftw.h>
 #include <openssl/evp.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -116,6 +118,13 @@ void makeDirectories(const std::string& path) {
     if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) throw std::runtime_error("cannot make " + part);
     if (slash == std::string::npos) return;
   }
+}
+
+void blockSigpipe() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 std::string absolutePath(const std::string& path) {

@@ -27,6 +27,9 @@ void removeTree(const std::string& path);
 std::vector<std::string> filesBelow(const std::string& dir);
 // Makes a directory and its parents; throws std::runtime_error on failure.
 void makeDirectories(const std::string& path);
+// Keeps SIGPIPE from the calling thread: OpenSSL writes with write(2), which MSG_NOSIGNAL does
+// not reach.
+void blockSigpipe();
 // path made absolute against the working directory.
 std::string absolutePath(const std::string& path);
 

@@ -5,8 +5,6 @@
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -487,13 +485,6 @@ bool writeFile(int fd, const std::string& data) {
 
 // HTTP/1.0 and "Connection: close" end the connection after the answer.
 bool wantsClose(const Request& request) { return request.http10 || hasToken(request.header("connection"), "close"); }
-
-void blockSigpipe() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
 
 }  // namespace fileserverdetail
 

@@ -1,8 +1,6 @@
 #include "provider/ProfileServer.h"
 
 #include <netinet/in.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/socket.h>
 
 #include <stdexcept>
@@ -208,11 +206,7 @@ std::vector<std::string> ProfileServer::contactsOf(const std::string& user) cons
 }
 
 void ProfileServer::run() {
-  // OpenSSL writes with write(2), which MSG_NOSIGNAL does not reach.
-  sigset_t pipe;
-  sigemptyset(&pipe);
-  sigaddset(&pipe, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+  blockSigpipe();
   Service& service = *service_;
   while (!stopping_) {
     if (!soap_valid_socket(service.accept())) continue;
