@@ -42,6 +42,7 @@ void ProfileContext::request(const std::string& methodName, const std::string& p
     if (!parameter.empty() && empty) throwExceptionNullArg(methodName, parameter);
     if (state == &ProfileContextState::NOTASSOCIATED) throwExceptionIllegalState(methodName);
     createService();
+    Guard oneAtATime(&requestLock);
     call();
     VESK_EXIT(CLASS, methodName);
   });

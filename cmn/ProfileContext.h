@@ -4,7 +4,9 @@
 // context's ProfileService.
 // Thread safety: lock guards the creation of the service destination and the two lists; the
 // lists a getter returns hold the context's objects, valid until the next answer with a
-// profile replaces them. The setters are meant for the host's set-up, before requests.
+// profile replaces them. Requests from several threads run one at a time (requestLock), as
+// the service serves one call at a time; requestLock is taken before any lock of the call.
+// The setters are meant for the host's set-up, before requests.
 #pragma once
 
 #include <memory>
@@ -68,6 +70,7 @@ class VESK_EXPORT ProfileContext {
   ProfileContextState* state;
   std::unique_ptr<ProfileService> service;
   mutable LockWrapper lock;
+  LockWrapper requestLock;
 };
 
 }  // namespace veskl
