@@ -1,15 +1,12 @@
 #include "ExampleUtil.h"
 
-#include <ftw.h>
 #include <openssl/evp.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -18,6 +15,8 @@
 #include <vector>
 
 namespace veskexample {
+
+namespace fs = std::filesystem;
 
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -87,38 +86,24 @@ std::string randomText(std::size_t length) {
 }
 
 long long fileSize(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 ? static_cast<long long>(status.st_size) : -1;
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  return error ? -1 : static_cast<long long>(size);
 }
 
 void removeTree(const std::string& path) {
-  nftw(
-      path.c_str(), [](const char* name, const struct stat*, int, FTW*) { return std::remove(name); }, 16,
-      FTW_DEPTH | FTW_PHYS);
+  std::error_code ignored;
+  fs::remove_all(path, ignored);
 }
 
 std::vector<std::string> filesBelow(const std::string& dir) {
-  static thread_local std::vector<std::string>* found = nullptr;
   std::vector<std::string> files;
-  found = &files;
-  nftw(
-      dir.c_str(),
-      [](const char* name, const struct stat*, int type, FTW*) {
-        if (type == FTW_F) found->push_back(name);
-        return 0;
-      },
-      16, FTW_PHYS);
-  found = nullptr;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) files.push_back(entry.path().string());
   return files;
 }
 
-void makeDirectories(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) throw std::runtime_error("cannot make " + part);
-    if (slash == std::string::npos) return;
-  }
-}
+void makeDirectories(const std::string& path) { fs::create_directories(path); }
 
 void blockSigpipe() {
   sigset_t set;
@@ -127,11 +112,6 @@ void blockSigpipe() {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-std::string absolutePath(const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  std::vector<char> here(4096);
-  if (getcwd(here.data(), here.size()) == nullptr) throw std::runtime_error("no working directory");
-  return std::string(here.data()) + "/" + path;
-}
+std::string absolutePath(const std::string& path) { return fs::absolute(path).lexically_normal().string(); }
 
 }  // namespace veskexample

@@ -25,7 +25,7 @@ long long fileSize(const std::string& path);
 void removeTree(const std::string& path);
 // Every regular file below dir.
 std::vector<std::string> filesBelow(const std::string& dir);
-// Makes a directory and its parents; throws std::runtime_error on failure.
+// Makes a directory and its parents; throws std::filesystem::filesystem_error on failure.
 void makeDirectories(const std::string& path);
 // Keeps SIGPIPE from the calling thread: OpenSSL writes with write(2), which MSG_NOSIGNAL does
 // not reach.

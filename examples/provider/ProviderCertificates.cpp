@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
+#include "ExampleUtil.h"
 #include "provider/ChildProgram.h"
 
 namespace veskexample {
@@ -23,11 +23,6 @@ Arguments newKey(const std::string& keyFile) {
   return {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", keyFile};
 }
 
-void append(const std::string& from, std::ofstream& to) {
-  std::ifstream in(from, std::ios::binary);
-  to << in.rdbuf();
-}
-
 }  // namespace
 
 ProviderCertificates::ProviderCertificates(const std::string& dir) : dir_(dir) {
@@ -36,17 +31,14 @@ ProviderCertificates::ProviderCertificates(const std::string& dir) : dir_(dir) {
           Arguments{"-out", caFile(), "-days", "2", "-subj", "/CN=Local Service Provider CA", "-addext",
                     "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
   const std::string extensions = dir_ + "/server.ext";
-  std::ofstream(extensions) << "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n"
-                               "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
+  writeFile(extensions,
+            "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\nsubjectAltName=IP:127.0.0.1,DNS:localhost\n");
   const TlsFiles identity = server();
   openssl(Arguments{"req"} + newKey(identity.keyFile) +
           Arguments{"-out", dir_ + "/server.csr", "-subj", "/CN=127.0.0.1"});
   openssl({"x509", "-req", "-in", dir_ + "/server.csr", "-CA", caFile(), "-CAkey", dir_ + "/ca.key", "-CAcreateserial",
            "-out", identity.certificateFile, "-days", "2", "-extfile", extensions});
-  std::ofstream both(serverKeyAndCertificate(), std::ios::binary);
-  append(identity.keyFile, both);
-  append(identity.certificateFile, both);
-  if (!both.flush()) throw std::runtime_error("cannot write " + serverKeyAndCertificate());
+  writeFile(serverKeyAndCertificate(), readFile(identity.keyFile) + readFile(identity.certificateFile));
 }
 
 void ProviderCertificates::openssl(const std::vector<std::string>& arguments) const {

@@ -8,9 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "ExampleUtil.h"
 
 namespace veskexample {
 
@@ -69,11 +70,6 @@ ProxyProcess::ProxyProcess(const std::string& dir, const std::string& user, cons
   std::remove(config.c_str());
 }
 
-std::string ProxyProcess::log() const {
-  std::ifstream in(dir_ + "/tinyproxy.log");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ProxyProcess::log() const { return readFile(dir_ + "/tinyproxy.log"); }
 
 }  // namespace veskexample
