@@ -378,7 +378,7 @@ long HTTPClientUpload::performPass() {
     location_.clear();
     // Each answer is traced on its own.
     responseBody_.clear();
-    const CURLcode rc = curl_easy_perform(curl_->get());
+    const CURLcode rc = curl_->perform();
     VESK_TRACE(DEBUGINFO, CLASS, method, responseBody_, nullptr);
     if (rc == CURLE_ABORTED_BY_CALLBACK)
       throw returnVeskException(CLASS, method, "Send of HTTP request cancelled:", VeskMessage::GenRequestCancelled,

@@ -179,7 +179,7 @@ void HttpURLConnection::send() {
   curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, FIRST_REQUEST_BUFFER);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &HttpURLConnection::writeData);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
-  const CURLcode result = curl_easy_perform(curl.get());
+  const CURLcode result = curl.perform();
   // A write error is writeData stopping the transfer once it has the start of the body.
   if (result != CURLE_OK && result != CURLE_WRITE_ERROR) handleError(result);
   sent = true;
@@ -194,7 +194,7 @@ bool HttpURLConnection::download(size_t (*callback)(char*, size_t, size_t, void*
   curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, DOWNLOAD_BUFFER);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, callback);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, data);
-  const CURLcode result = curl_easy_perform(curl.get());
+  const CURLcode result = curl.perform();
   if (result == CURLE_WRITE_ERROR) return false;
   if (result != CURLE_OK) handleError(result);
   VESK_EXIT(CLASS, METHOD);

@@ -13,6 +13,17 @@ namespace {
 const char* const ALLOWED_PROTOCOLS = "http,https";
 const std::string DEFAULT_TRUST_LIST = "TrustList.pem";
 
+// Connections, resolved names and TLS sessions outlive the handle of one transfer; without a
+// share object a holder's handles could not share them. Null when libcurl gives none: each
+// handle then keeps its own.
+CURLSH* newShare() {
+  CURLSH* share = curl_share_init();
+  if (share == nullptr) return nullptr;
+  for (const curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION})
+    curl_share_setopt(share, CURLSHOPT_SHARE, data);
+  return share;
+}
+
 // A request whose guarding options were not all taken would run with libcurl's defaults.
 CURLcode firstRefusal(std::initializer_list<CURLcode> results) {
   for (const CURLcode result : results)
@@ -27,7 +38,9 @@ bool CurlHolder::libcurlAvailable() {
   return available;
 }
 
-CurlHolder::CurlHolder() : handle_(libcurlAvailable() ? curl_easy_init() : nullptr) {}
+CurlHolder::CurlHolder() : share_(libcurlAvailable() ? newShare() : nullptr) {
+  adopt(libcurlAvailable() ? curl_easy_init() : nullptr);
+}
 
 // The handle refers to the header list and the form, so it goes first.
 CurlHolder::~CurlHolder() { releaseAll(); }
@@ -37,11 +50,30 @@ void CurlHolder::releaseAll() {
   headers_.reset();
   form_.reset();
   errorBuffer_.clear();
+  performed_ = false;
 }
 
 void CurlHolder::renew() {
   releaseAll();
-  handle_.reset(libcurlAvailable() ? curl_easy_init() : nullptr);
+  adopt(libcurlAvailable() ? curl_easy_init() : nullptr);
+}
+
+void CurlHolder::adopt(CURL* handle) {
+  handle_.reset(handle);
+  if (handle_ && share_) curl_easy_setopt(handle_.get(), CURLOPT_SHARE, share_.get());
+}
+
+CURLcode CurlHolder::perform() {
+  if (!handle_) return CURLE_FAILED_INIT;
+  if (performed_) {
+    // The duplicate takes every option, the form as its own copy; the share object it is not
+    // given, so adopt joins it.
+    CURL* duplicate = curl_easy_duphandle(handle_.get());
+    if (duplicate == nullptr) return CURLE_OUT_OF_MEMORY;
+    adopt(duplicate);
+  }
+  performed_ = true;
+  return curl_easy_perform(handle_.get());
 }
 
 void CurlHolder::setHeaders(curl_slist* list) {

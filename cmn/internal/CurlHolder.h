@@ -2,6 +2,11 @@
 // header list, a MIME form and the error buffer, released after the handle. The settings every
 // request of the library shares are applied here: allowed protocols and redirects, time-outs,
 // the proxy, and for HTTPS the provider's trust list with full server verification.
+// A holder may run any number of transfers, one after the other, through perform() only: each
+// runs on an easy handle that has run none before (libcurl 7.88 keeps a pointer into the last
+// answer's freed headers, which a next answer that starts with a folded line reads). What a
+// transfer may reuse, the connections, resolved names and TLS sessions, lives in the holder's
+// share object instead, so reuse costs nothing of it.
 // One holder is used by one thread at a time; different holders may run at once.
 #pragma once
 
@@ -30,10 +35,15 @@ class CurlHolder {
   CurlHolder(const CurlHolder&) = delete;
   CurlHolder& operator=(const CurlHolder&) = delete;
 
+  // The handle the options of the next transfer go to; perform() may replace it.
   CURL* get() const { return handle_.get(); }
   explicit operator bool() const { return handle_ != nullptr; }
   // Drops the handle and all it used, and makes a new one.
   void renew();
+  // Runs one transfer with the options set so far. After an earlier transfer the options move
+  // to a duplicate of the handle first, which has them all and none of the earlier transfer's
+  // state; get() names the duplicate from then on.
+  [[nodiscard]] CURLcode perform();
 
   // The handle sends list's lines from now on; the holder owns the list.
   void setHeaders(curl_slist* list);
@@ -68,10 +78,18 @@ class CurlHolder {
   struct MimeFree {
     void operator()(curl_mime* form) const { curl_mime_free(form); }
   };
+  struct ShareCleanup {
+    void operator()(CURLSH* share) const { curl_share_cleanup(share); }
+  };
 
   void releaseAll();
+  // handle_ = handle, joined to the share object.
+  void adopt(CURL* handle);
 
+  // Declared first, so that it outlives every handle joined to it.
+  std::unique_ptr<CURLSH, ShareCleanup> share_;
   std::unique_ptr<CURL, CurlCleanup> handle_;
+  bool performed_ = false;
   std::unique_ptr<curl_slist, SlistFree> headers_;
   std::unique_ptr<curl_mime, MimeFree> form_;
   std::vector<char> errorBuffer_;

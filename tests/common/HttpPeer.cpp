@@ -60,7 +60,9 @@ std::string responseJson(const PeerResponse& r) {
        << ",\"chunkDelay\":" << r.chunkDelay << ",\"stallAfter\":" << r.stallAfter
        << ",\"stallSeconds\":" << r.stallSeconds << ",\"cutAfter\":" << r.cutAfter
        << ",\"contentLength\":" << (r.contentLength ? "true" : "false") << ",\"readDelay\":" << r.readDelay
-       << ",\"readChunk\":" << r.readChunk << ",\"dropAfterRead\":" << r.dropAfterRead << "}";
+       << ",\"readChunk\":" << r.readChunk << ",\"dropAfterRead\":" << r.dropAfterRead;
+  if (!r.reason.empty()) json << ",\"reason\":" << jsonString(r.reason);
+  json << "}";
   return json.str();
 }
 

@@ -47,6 +47,8 @@ struct PeerResponse {
   double readDelay = 0;
   long long readChunk = 16384;
   long long dropAfterRead = -1;  // close without an answer after this many request body bytes
+  // The status line's reason phrase, sent as given (line ends included); "" for the usual one.
+  std::string reason;
 };
 
 // One part of a multipart/form-data request body, as the server parsed it.

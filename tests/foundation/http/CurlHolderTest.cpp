@@ -1,8 +1,11 @@
 // The libcurl handle holder: the trust-list path, and what it owns besides the handle.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "cmn/Config.h"
 #include "cmn/internal/CurlHolder.h"
+#include "common/HttpPeer.h"
 #include "common/RootDataDir.h"
 
 namespace {
@@ -36,6 +39,41 @@ TEST(CurlHolder, OwnsItsListFormAndErrorBufferAcrossRenewal) {
   curl.renew();
   ASSERT_TRUE(curl);
   EXPECT_EQ(curl.errorText(), "");
+}
+
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+long connectsOf(const CurlHolder& curl) {
+  long connects = -1;
+  curl_easy_getinfo(curl.get(), CURLINFO_NUM_CONNECTS, &connects);
+  return connects;
+}
+
+// Transfers one after the other on one holder: each on a handle of its own, so that a folded
+// first header line cannot reach an earlier answer's freed headers, and still over the one
+// kept-alive connection.
+TEST(CurlHolder, RunsTransfersInTurnOverOneConnection) {
+  vesktest::HttpPeer server;
+  vesktest::PeerResponse plain;
+  plain.body = "plain";
+  plain.headers = {{"X-Long", std::string(200, 'a')}};
+  vesktest::PeerResponse folded;
+  folded.body = "folded";
+  folded.reason = "OK\r\n\tAccess-Control-Allow-Origin: *";
+  server.routeSequence("/r", {plain, plain, folded, plain});
+  CurlHolder curl;
+  ASSERT_TRUE(curl);
+  const std::string url = server.url("/r");
+  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &discard);
+  curl.applyNoProxy();
+  ASSERT_EQ(curl.perform(), CURLE_OK);
+  EXPECT_EQ(connectsOf(curl), 1);
+  ASSERT_EQ(curl.perform(), CURLE_OK) << "the options stay for the next transfer";
+  EXPECT_EQ(connectsOf(curl), 0) << "the connection of the first transfer is used again";
+  EXPECT_NE(curl.perform(), CURLE_OK);
+  EXPECT_EQ(curl.perform(), CURLE_OK) << "a refused answer leaves the holder usable";
+  EXPECT_EQ(server.requests().size(), 4u);
 }
 
 }  // namespace

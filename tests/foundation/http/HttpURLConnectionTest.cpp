@@ -117,6 +117,26 @@ TEST(HttpConnection, CallbackThatStopsMakesDownloadReturnFalse) {
   EXPECT_EQ(connection.getErrorNum(), 0);
 }
 
+// An answer whose first header line is folded, following an answer with headers of its own:
+// libcurl 7.88 unfolds it into the earlier answer's last header, freed by then, unless the
+// second transfer runs on a handle of its own.
+TEST(HttpConnection, AFoldedFirstHeaderOfTheSecondAnswerFailsOnlyThatTransfer) {
+  vesktest::RootDataDir root;
+  HttpPeer server;
+  PeerResponse first = generated(1 << 20);
+  first.headers = {{"X-Long", std::string(200, 'a')}};
+  PeerResponse folded = body("hello");
+  folded.reason = "OK\r\n\tAccess-Control-Allow-Origin: *\r\n\tConnection: Keep-Alive";
+  server.routeSequence("/f", {first, folded});
+  HttpURLConnection connection = plain(server.url("/f"));
+  ASSERT_EQ(connection.getResponseCode(), 200);
+  std::string received;
+  EXPECT_VESK_FAILURE(connection.download(collect, &received), veskl::VeskMessage::CmnDownloadFileError,
+                      testing::StartsWith("libcurl error. code = "));
+  EXPECT_EQ(received, "");
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
 TEST(HttpConnection, CutOffBodyFailsTheDownload) {
   vesktest::RootDataDir root;
   HttpPeer server;

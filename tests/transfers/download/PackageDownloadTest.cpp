@@ -212,4 +212,20 @@ TEST_F(PackageDownloadTest, BrokenConnectionIsRetried) {
   EXPECT_EQ(target.read("p.bin"), vesktest::patternBody(200000));
 }
 
+// A streaming answer whose first header line is folded fails that attempt only: it must not
+// reach the first request's headers, and the next attempt brings the package.
+TEST_F(PackageDownloadTest, AFoldedFirstHeaderLineOfTheStreamingAnswerIsRetried) {
+  PeerResponse whole = vesktest::generatedBody(200000);
+  whole.headers = {{"X-Long", std::string(200, 'a')}};
+  PeerResponse folded = whole;
+  folded.reason = "OK\r\n\tAccess-Control-Allow-Origin: *\r\n\tConnection: Keep-Alive";
+  server.routeSequence("/p.bin", {whole, folded, whole});
+  add("/p.bin", 200000);
+  EXPECT_FALSE(run());
+  EXPECT_EQ(server.requests().size(), 4u);
+  EXPECT_EQ(packages[0].getState(), DownloadPackage::DOWNLOADED);
+  EXPECT_EQ(target.read("p.bin"), vesktest::patternBody(200000));
+  EXPECT_EQ(vesktest::namesIn(target.path()).size(), 1u);
+}
+
 }  // namespace
