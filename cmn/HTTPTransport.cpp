@@ -53,6 +53,11 @@ void* const WORKER_FAILED = reinterpret_cast<void*>(static_cast<std::uintptr_t>(
 
 std::string systemText(int error) { return std::generic_category().message(error); }
 
+// A failure of the package file names the file and the cause.
+std::string fileErrorText(const std::string& path, const std::string& cause) {
+  return VeskMessage::getString("errorWriting") + " " + path + ": " + cause;
+}
+
 bool isSuccess(long status) { return status >= 100 && status <= 299; }
 
 // Directory components without empty and "." ones, so that "/a//b/" and "/a/./b" name one
@@ -141,7 +146,9 @@ void HTTPTransport::download() {
       stopped_ = true;
       throw exceeded;
     }
-    deadline_ = static_cast<long>(std::time(nullptr)) + criteria_->getMaxTime();
+    // Held at LONG_MAX: a limit beyond it is no limit in practice.
+    const long now = static_cast<long>(std::time(nullptr));
+    deadline_ = criteria_->getMaxTime() > LONG_MAX - now ? LONG_MAX : now + criteria_->getMaxTime();
   }
   if (!location_.empty()) checkPath(location_);
   const int workers = workerCount();
@@ -359,6 +366,7 @@ bool HTTPTransport::runAttempt(int index, const std::string& fileName, int attem
     }
     package->setState(DownloadPackage::DOWNLOADING);
     file.emplace(targetDirectory(index) + "/" + fileName);
+    file->removeStaleTemporaries();
     if (storeFile(index, &connection, &*file)) return true;
     throw VeskException(VeskMessage::CmnDownloadFileError, VeskMessage::getString("downloadFailed"));
   } catch (const VeskException& e) {
@@ -367,8 +375,11 @@ bool HTTPTransport::runAttempt(int index, const std::string& fileName, int attem
       fatalError(index, &e, partialFile());
     if (attempt >= maxRetries_) fatalError(index, &e, partialFile());
     vesksleep(std::max(0, retryWaitMs_.load() / 1000));
+  } catch (const std::exception& e) {
+    const VeskException cause(VeskMessage::CmnDownloadFileError, fileErrorText(partialFile(), e.what()));
+    fatalError(index, &cause, partialFile());
   } catch (...) {
-    const VeskException cause(VeskMessage::CmnDownloadFileError);
+    const VeskException cause(VeskMessage::CmnDownloadFileError, fileErrorText(partialFile(), "unknown exception"));
     fatalError(index, &cause, partialFile());
   }
   // After a failure in the file phase the package's own URL is asked again.
@@ -554,10 +565,16 @@ bool HTTPTransport::setStream(int index, const std::string& destFile, HttpURLCon
     }
     // The body goes to a temporary file beside the target: the peeked bytes come again with
     // the complete request, and an older file stays whole until the new one is complete.
-    if (file->open(true) != 0) throw VeskException(VeskMessage::CmnDownloadFileError);
+    if (const int error = file->open(true))
+      throw VeskException(VeskMessage::CmnDownloadFileError, fileErrorText(file->temporaryName(), systemText(error)));
     package->addDownloadedBytes(count);
+  } catch (const VeskException& e) {
+    fatalError(index, &e, file->temporaryName());
+  } catch (const std::exception& e) {
+    const VeskException cause(VeskMessage::CmnDownloadFileError, fileErrorText(destFile, e.what()));
+    fatalError(index, &cause, file->temporaryName());
   } catch (...) {
-    const VeskException cause(VeskMessage::CmnDownloadFileError);
+    const VeskException cause(VeskMessage::CmnDownloadFileError, fileErrorText(destFile, "unknown exception"));
     fatalError(index, &cause, file->temporaryName());
   }
   VESK_EXIT(CLASS, METHOD);

@@ -72,10 +72,14 @@ long TransportManager::maxSizeExceeded(long maxSize) const {
   static const std::string METHOD = "maxSizeExceeded";
   VESK_ENTRY(CLASS, METHOD);
   if (!criteria_ || maxSize == MAXSIZEIGNORE) return MAXSIZEOK;
+  // A sum beyond what long holds stands as LONG_MAX, which no limit passes; nor does a
+  // negative size, which would lower the sum.
   long sum = 0;
   for (const DownloadPackage* package : downloadPackages_) {
     if (package == nullptr) break;
-    sum += package->getSize();
+    const long size = package->getSize();
+    if (size < 0 || size > LONG_MAX - sum) return LONG_MAX;
+    sum += size;
   }
   return sum > maxSize ? sum : MAXSIZEOK;
 }
@@ -83,7 +87,7 @@ long TransportManager::maxSizeExceeded(long maxSize) const {
 long TransportManager::maxTimeExceeded(long deadline) {
   if (!criteria_ || criteria_->getMaxTime() == MAXTIMEIGNORE) return 0;
   const long now = static_cast<long>(std::time(nullptr));
-  return now - deadline > 0 ? now : 0;
+  return now > deadline ? now : 0;
 }
 
 void TransportManager::interruptDownload(int seconds) {

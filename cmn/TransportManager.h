@@ -49,7 +49,8 @@ class VESK_EXPORT TransportManager {
   // GenParameterError with the text of the last rule that failed.
   void checkInputParams(std::vector<DownloadPackage*> packages, const DownloadCriteria* criteria, std::string location,
                         const ConnectivityPath* path) const;
-  // The sum of the expected sizes when it exceeds maxSize, else MAXSIZEOK.
+  // The sum of the expected sizes when it exceeds maxSize, else MAXSIZEOK; LONG_MAX when the
+  // sum is beyond long or a size is negative.
   long maxSizeExceeded(long maxSize) const;
   // The current time when a time limit applies and deadline has passed, else 0.
   long maxTimeExceeded(long deadline);

@@ -1,15 +1,79 @@
 #include "cmn/internal/FileReplacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace veskl {
 namespace {
+
+const std::string TEMPORARY_MARK = ".tmp";
+// ".tmp", a process id and a counter of up to ten digits each, and the dot between them.
+constexpr std::size_t LONGEST_SUFFIX = 4 + 10 + 1 + 10;
+constexpr std::size_t HASH_DIGITS = 16;
+
+struct DirectoryClose {
+  void operator()(DIR* stream) const { closedir(stream); }
+};
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// FNV-1a: a stable name, not a secret.
+std::string hashText(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  char digits[HASH_DIGITS + 1];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  return digits;
+}
+
+// What the temporary names of target start with, before TEMPORARY_MARK.
+std::string temporaryStem(const std::string& target) {
+  const std::string name = baseNameOf(target);
+  const long limit = pathconf(directoryOf(target).c_str(), _PC_NAME_MAX);
+  const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+  if (name.size() + LONGEST_SUFFIX <= nameMax) return name;
+  const std::size_t kept = nameMax > LONGEST_SUFFIX + HASH_DIGITS + 1 ? nameMax - LONGEST_SUFFIX - HASH_DIGITS - 1 : 0;
+  return name.substr(0, kept) + "~" + hashText(name);
+}
+
+// The process id of a temporary name: stem, TEMPORARY_MARK, digits, ".", digits; 0 otherwise.
+long temporaryOwner(const std::string& name, const std::string& stem) {
+  const std::string prefix = stem + TEMPORARY_MARK;
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  const std::size_t dot = name.find('.', prefix.size());
+  const auto allDigits = [&name](std::size_t from, std::size_t to) {
+    if (from >= to || to - from > 10) return false;
+    for (std::size_t i = from; i < to; ++i)
+      if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+  };
+  if (dot == std::string::npos || !allDigits(prefix.size(), dot) || !allDigits(dot + 1, name.size())) return 0;
+  return std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+}
+
+// A process that cannot be signalled for want of permission still runs.
+bool processGone(long pid) {
+  return pid > 0 && pid <= INT_MAX && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
 
 // A step that fails without an error number counts as EIO.
 int lastError() { return errno != 0 ? errno : EIO; }
@@ -59,8 +123,11 @@ int FileReplacement::fail(int error) {
 int FileReplacement::open(bool keepAttributes) {
   if (freshName_) {
     static std::atomic<unsigned> counter{0};
+    // The target's directory part, its final slash included.
+    const std::string directory = target_.substr(0, target_.size() - baseNameOf(target_).size());
+    const std::string stem = directory + temporaryStem(target_) + TEMPORARY_MARK + std::to_string(getpid()) + ".";
     for (int attempt = 0; attempt < 100 && !file_.isOpen(); ++attempt) {
-      temporary_ = target_ + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
+      temporary_ = stem + std::to_string(counter++);
       file_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
       if (!file_.isOpen() && errno != EEXIST) break;
     }
@@ -107,11 +174,21 @@ int FileReplacement::commit() {
   return syncDirectory();
 }
 
+void FileReplacement::removeStaleTemporaries() const {
+  const std::string directory = directoryOf(target_);
+  const std::unique_ptr<DIR, DirectoryClose> stream(opendir(directory.c_str()));
+  if (!stream) return;
+  const std::string stem = temporaryStem(target_);
+  const long self = static_cast<long>(getpid());
+  while (const dirent* entry = readdir(stream.get())) {
+    const long owner = temporaryOwner(entry->d_name, stem);
+    if (owner != self && processGone(owner)) ::unlink((directory + "/" + entry->d_name).c_str());
+  }
+}
+
 // The rename lives in the directory: without this it may not survive a power cut.
 int FileReplacement::syncDirectory() {
-  const std::size_t slash = target_.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
-  UniqueFd entries(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd entries(::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!entries.isOpen()) return fail(lastError());
   if (::fsync(entries.get()) != 0) return fail(lastError());
   return 0;

@@ -4,6 +4,9 @@
 // can be kept under a backup name first, as a hard link (a copy where links are impossible).
 // Content is written in any number of pieces: open, write..., finish, commit. A temporary file
 // that is not committed is removed at the end of the object. One object is used by one thread.
+// A fresh temporary name is the target's name, ".tmp", the process id, "." and a counter; a
+// target name too long for that within the directory's name limit is shortened first and
+// completed by its hash, so that the temporary names of two targets never meet.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +41,9 @@ class FileReplacement {
   // the error number; when only the flush of the directory failed, target holds the new
   // content already but may lose it in a power cut.
   int commit();
+  // Removes the fresh-named temporary files of target that processes no longer running left
+  // behind; those of running processes, this one's included, stay.
+  void removeStaleTemporaries() const;
 
   const std::string& temporaryName() const { return temporary_; }
   const std::string& target() const { return target_; }

@@ -3,7 +3,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstring>
 #include <set>
 #include <string>
 #include <thread>
@@ -148,7 +151,9 @@ TEST_F(DriverTest, RegularFileAsDirectoryFailsWhenTheFileIsMade) {
   const auto failure = run(nullptr, target.file("plain"));
   ASSERT_TRUE(failure);
   EXPECT_EQ(idOf(*failure), VeskMessage::CmnDownloadFileError);
-  EXPECT_EQ(textOf(*failure), "");
+  const std::string text = textOf(*failure);
+  EXPECT_EQ(text.rfind(resource("errorWriting") + " " + target.file("plain/f.tmp"), 0), 0u) << text;
+  EXPECT_NE(text.find(std::strerror(ENOTDIR)), std::string::npos) << text;
   EXPECT_EQ(packages[0].getState(), DownloadPackage::DOWNLOAD_ERROR);
   const auto removals = log.textsStartingWith("vesk:[INFO] msg:Delete of partial file " + target.file("plain/f"));
   EXPECT_FALSE(removals.empty()) << "the removal of what could not be made is tried and traced";
@@ -246,6 +251,36 @@ TEST_F(DriverTest, SizeLimitRefusesTheWholeDownload) {
   server.route("/b", vesktest::generatedBody(200));
   const DownloadCriteria noLimit(0, 0);
   EXPECT_FALSE(run(&noLimit));
+}
+
+// Limits at the end of their range neither wrap round nor let a download pass.
+TEST_F(DriverTest, LimitsAtTheEndOfTheirRange) {
+  server.route("/a", vesktest::generatedBody(100));
+  add("/a", 100);
+  const DownloadCriteria longestTime(0, LONG_MAX - 1);
+  EXPECT_FALSE(run(&longestTime)) << "a deadline beyond long is no deadline";
+  EXPECT_EQ(packages[0].getState(), DownloadPackage::DOWNLOADED);
+
+  struct Case {
+    const char* name;
+    std::vector<long> sizes;
+  };
+  const Case cases[] = {
+      {"a sum beyond long", {LONG_MAX, 10}},
+      {"a negative size", {-1000, 200}},
+  };
+  for (const Case& c : cases) {
+    packages.clear();
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) add("/p" + std::to_string(i), c.sizes[i]);
+    vesktest::TempDir fresh;
+    const DownloadCriteria limit(100, 0);
+    const auto failure = run(&limit, fresh.path());
+    ASSERT_TRUE(failure) << c.name;
+    EXPECT_EQ(idOf(*failure), VeskMessage::CmnDownloadSizeExceeded) << c.name;
+    EXPECT_EQ(textOf(*failure), resource("transferSizeExceeded") + " 100") << c.name;
+    for (const DownloadPackage& package : packages) EXPECT_EQ(package.getState(), DownloadPackage::AVAILABLE) << c.name;
+  }
+  EXPECT_EQ(server.requests().size(), 2u) << "only the first package was asked for";
 }
 
 }  // namespace

@@ -3,14 +3,19 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "cmn/internal/FileReplacement.h"
 #include "common/ChildProcess.h"
 #include "common/LogCapture.h"
 #include "transfers/download/DownloadFixture.h"
@@ -223,6 +228,67 @@ TEST_F(PackageFileTest, FullDiskIsReportedWithTheSystemsTextAndTheFileRemoved) {
   if (status == SKIP) GTEST_SKIP() << "cannot mount a private tmpfs here (needs CAP_SYS_ADMIN)";
   EXPECT_EQ(status, 0) << "1 no failure, 2 wrong id, 3 wrong text, 4 package not marked, 5 file left";
   EXPECT_EQ(server.requests().size(), 2u) << "a write error ends the package at once";
+}
+
+// Names up to the longest a directory takes: the temporary name stays within the limit too.
+TEST_F(PackageFileTest, LongNamesAreStoredUpToTheLimit) {
+  for (const std::size_t length : {200u, 230u, 242u, 250u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".bin";
+    server.route("/" + name, vesktest::generatedBody(5000));
+    add("/" + name, 5000);
+  }
+  EXPECT_FALSE(run());
+  for (const DownloadPackage& package : packages)
+    EXPECT_EQ(package.getState(), DownloadPackage::DOWNLOADED) << package.getDownloadURL().size();
+  EXPECT_EQ(target.read(std::string(251, 'n') + ".bin"), vesktest::patternBody(5000));
+  EXPECT_EQ(vesktest::namesIn(target.path()).size(), 5u) << "no temporary file is left";
+
+  // A name the directory cannot hold fails with a text.
+  packages.clear();
+  const std::string tooLong = std::string(252, 'n') + ".bin";
+  server.route("/" + tooLong, vesktest::generatedBody(5000));
+  add("/" + tooLong, 5000);
+  const auto failure = run();
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(idOf(*failure), VeskMessage::CmnDownloadFileError);
+  EXPECT_NE(textOf(*failure).find(std::strerror(ENAMETOOLONG)), std::string::npos) << textOf(*failure);
+  EXPECT_EQ(vesktest::namesIn(target.path()).size(), 5u);
+}
+
+// What processes that died left of a target goes with its next download; what running
+// processes and other targets have stays.
+TEST_F(PackageFileTest, TemporaryFilesOfProcessesThatDiedAreRemoved) {
+  const pid_t gone = vesktest::startChild([] { return 0; });
+  ASSERT_EQ(vesktest::waitForChild(gone), 0);
+  const std::string dead = std::to_string(gone);
+  const std::string live = std::to_string(getppid());
+  const std::string longName = std::string(246, 'n') + ".bin";
+  const std::vector<std::string> stale = {"p.bin.tmp" + dead + ".0", "p.bin.tmp" + dead + ".17"};
+  const std::vector<std::string> kept = {"p.bin.tmp" + live + ".3", "other.bin.tmp" + dead + ".0",
+                                         "p.bin.tmp" + dead + ".x", "p.bin.tmp" + dead};
+  for (const std::string& name : stale) target.write(name, "stale");
+  for (const std::string& name : kept) target.write(name, "kept");
+  server.route("/p.bin", vesktest::generatedBody(5000));
+  server.route("/" + longName, vesktest::generatedBody(5000));
+  add("/p.bin", 5000);
+  add("/" + longName, 5000);
+  // Temporary files of both targets, as a process that died while writing them left them.
+  const pid_t writer = vesktest::startChild([&] {
+    veskl::FileReplacement shortOne(target.file("p.bin"));
+    veskl::FileReplacement longOne(target.file(longName));
+    if (shortOne.open(false) != 0 || longOne.open(false) != 0) return 1;
+    _exit(0);  // as a kill would: no destructor removes them
+  });
+  EXPECT_EQ(vesktest::waitForChild(writer), 0);
+  EXPECT_EQ(vesktest::namesIn(target.path()).size(), stale.size() + kept.size() + 2);
+  EXPECT_FALSE(run());
+  std::vector<std::string> left = vesktest::namesIn(target.path());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = kept;
+  expected.push_back("p.bin");
+  expected.push_back(longName);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The download records and the request checks, limits and interrupt entry of the transport.
 #include <chrono>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,18 @@ TEST_F(TransportManagerTest, SizeAndTimeLimits) {
   packages[0].setSize(0);
   packages[1].setSize(0);
   EXPECT_EQ(limited.maxSizeExceeded(-1), 0) << "the sum 0 exceeds -1";
+
+  // Sums beyond long and negative sizes pass no limit.
+  packages[0].setSize(LONG_MAX);
+  packages[1].setSize(10);
+  EXPECT_EQ(limited.maxSizeExceeded(100), LONG_MAX);
+  EXPECT_EQ(limited.maxSizeExceeded(LONG_MAX), LONG_MAX);
+  packages[0].setSize(-1000);
+  packages[1].setSize(200);
+  EXPECT_EQ(limited.maxSizeExceeded(100), LONG_MAX);
+  packages[0].setSize(LONG_MIN);
+  EXPECT_EQ(limited.maxSizeExceeded(100), LONG_MAX);
+  EXPECT_EQ(limited.maxTimeExceeded(LONG_MAX), 0);
 }
 
 TEST_F(TransportManagerTest, ReadIntTakesTheLeadingDigits) {
