@@ -64,6 +64,8 @@ class VESK_EXPORT HTTPClientUpload : public UploadManager {
   // Follows location_; a move from https to plain http is refused.
   void redirect();
   [[noreturn]] void handleError(int code);
+  // handleError(result) unless libcurl took the setting (a CURLcode).
+  void require(int result);
   bool cancelRequested();
 
   std::unique_ptr<CurlHolder> curl_;

@@ -7,6 +7,7 @@
 #include "cmn/Config.h"
 #include "cmn/Guard.h"
 #include "cmn/HTTPClientUpload.h"
+#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
@@ -56,10 +57,6 @@ int valueOf(const Enum* value) {
 template <typename Object>
 std::string typeNumberOf(const Object* object) {
   return object == nullptr ? std::string("none") : std::to_string(object->soap_type());
-}
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 }  // namespace
@@ -134,14 +131,15 @@ void HTTPClientUpload::setUpHandle() {
   CURL* h = curl_->get();
   // Redirects are followed by hand, after the answer has been judged; only http and https.
   if (curl_->applyProtocols(false) != CURLE_OK) handleError(-1);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Callbacks::writeHeader);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &location_);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Callbacks::writeData);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &responseBody_);
+  // Without the progress callback a cancel could not stop a transfer.
+  for (const CURLcode result :
+       {curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L), curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Callbacks::writeHeader),
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, &location_), curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L),
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress),
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this),
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Callbacks::writeData),
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &responseBody_)})
+    require(result);
   curl_->attachErrorBuffer();
   Config base(Config::BASE);
   curl_->applyTimeouts(retrieveProperty(base, Config::UPLOAD_CONNECTION_TIMEOUT, 0),
@@ -158,7 +156,7 @@ void HTTPClientUpload::prepareConnectivity() {
     proxyHost_ = path_->getProxyHostName();
     if (proxyHost_.empty()) {
       // Not even the environment's proxy variables may redirect the upload.
-      curl_->applyNoProxy();
+      require(curl_->applyNoProxy());
       VESK_EXIT(CLASS, method);
       return;
     }
@@ -168,7 +166,7 @@ void HTTPClientUpload::prepareConnectivity() {
         user.empty()
             ? std::string()
             : ConnectivitySecurityManager::getClientProxyCredentials(user, path_->getProxyPassword()).getPassword();
-    curl_->applyProxy(proxyHost_, proxyPort_ > 0 ? static_cast<long>(proxyPort_) : 0L, user, password);
+    require(curl_->applyProxy(proxyHost_, proxyPort_ > 0 ? static_cast<long>(proxyPort_) : 0L, user, password));
     VESK_EXIT(CLASS, method);
   });
 }
@@ -207,7 +205,7 @@ void HTTPClientUpload::setCommonMethodAttributes(const std::string* host, const 
                   if (path != nullptr) url_ += *path;
                   if (userAgent != nullptr) {
                     userAgent_ = *userAgent;
-                    curl_easy_setopt(curl_->get(), CURLOPT_USERAGENT, userAgent_.c_str());
+                    require(curl_easy_setopt(curl_->get(), CURLOPT_USERAGENT, userAgent_.c_str()));
                   }
                   applyUrl();
                   VESK_EXIT(CLASS, method);
@@ -215,21 +213,27 @@ void HTTPClientUpload::setCommonMethodAttributes(const std::string* host, const 
 }
 
 void HTTPClientUpload::applyUrl() {
-  curl_easy_setopt(curl_->get(), CURLOPT_URL, url_.c_str());
+  require(curl_easy_setopt(curl_->get(), CURLOPT_URL, url_.c_str()));
   if (!stringEqualsIgnoreCase(URL(url_).getProtocol(), "https")) return;
   // Every https URL, a redirect's too, is checked against the provider's trust list.
   caFile_ = getTrustListFile(path_->getServiceProviderName());
   if (curl_->applyTrustList(caFile_) != CURLE_OK) handleError(-1);
 }
 
+// A relative Location is taken relative to the URL that answered, as downloads do.
 void HTTPClientUpload::redirect() {
-  const bool wasSecure = stringEqualsIgnoreCase(URL(url_).getProtocol(), "https");
-  if (wasSecure && !stringEqualsIgnoreCase(URL(location_).getProtocol(), "https"))
+  const std::string resolved = resolveUrlReference(url_, location_);
+  const std::string target = resolved.empty() ? location_ : resolved;
+  if (isHttpsUrl(url_) && !isHttpsUrl(target))
     throw returnVeskException(CLASS, "sendHTTPRequest",
                               "Redirect from https to an unencrypted URL refused:", VeskMessage::PrsUploadFailed,
                               nullptr);
-  url_ = location_;
+  url_ = target;
   applyUrl();
+}
+
+void HTTPClientUpload::require(int result) {
+  if (result != CURLE_OK) handleError(result);
 }
 
 bool HTTPClientUpload::doHttpPost(const protocolHTTP__HttpPost* exchange) {
@@ -266,6 +270,12 @@ void HTTPClientUpload::buildForm(const std::string& contentType, const std::vect
   // A new form replaces the previous exchange's.
   curl_mime* form = curl_->newForm();
   if (form == nullptr) throw std::bad_alloc();
+  const auto addPart = [&](const std::string* name) {
+    curl_mimepart* field = curl_mime_addpart(form);
+    if (field == nullptr) throw std::bad_alloc();
+    require(curl_mime_name(field, name != nullptr ? name->c_str() : nullptr));
+    return field;
+  };
   const auto unexpectedPart = [&](const protocolHTTP__Part* part) {
     return returnVeskException(CLASS, method, "Service provider did not return expected part: " + typeNumberOf(part),
                                VeskMessage::CmnServiceProviderError, nullptr);
@@ -280,17 +290,15 @@ void HTTPClientUpload::buildForm(const std::string& contentType, const std::vect
         if (fileName_.empty())
           throw returnVeskException(CLASS, method, "Not supported function", VeskMessage::GenParameterError, nullptr);
         const auto* filePart = static_cast<const protocolHTTP__FilePart*>(part);
-        curl_mimepart* field = curl_mime_addpart(form);
-        curl_mime_name(field, part->name != nullptr ? part->name->c_str() : nullptr);
+        curl_mimepart* field = addPart(part->name);
         // The file is read while the request goes out, never held whole.
-        if (curl_mime_filedata(field, fileName_.c_str()) != CURLE_OK) throw std::bad_alloc();
-        if (filePart->fileName != nullptr) curl_mime_filename(field, filePart->fileName->c_str());
+        require(curl_mime_filedata(field, fileName_.c_str()));
+        if (filePart->fileName != nullptr) require(curl_mime_filename(field, filePart->fileName->c_str()));
       } else if (type == SOAP_TYPE_protocolHTTP__UrlEncodedTextPart) {
         const std::string contents = formatAsPostableString(static_cast<const protocolHTTP__UrlEncodedTextPart*>(part));
-        curl_mimepart* field = curl_mime_addpart(form);
-        curl_mime_name(field, part->name != nullptr ? part->name->c_str() : nullptr);
-        curl_mime_data(field, contents.data(), contents.size());
-        if (part->contentType != nullptr) curl_mime_type(field, part->contentType->c_str());
+        curl_mimepart* field = addPart(part->name);
+        require(curl_mime_data(field, contents.data(), contents.size()));
+        if (part->contentType != nullptr) require(curl_mime_type(field, part->contentType->c_str()));
       } else {
         throw unexpectedPart(part);
       }
@@ -302,10 +310,9 @@ void HTTPClientUpload::buildForm(const std::string& contentType, const std::vect
   if (first == nullptr || first->soap_type() != SOAP_TYPE_protocolHTTP__UrlEncodedTextPart) throw unexpectedPart(first);
   for (const protocol__NameValuePair* pair : static_cast<const protocolHTTP__UrlEncodedTextPart*>(first)->pairs) {
     if (pair == nullptr) continue;
-    curl_mimepart* field = curl_mime_addpart(form);
-    curl_mime_name(field, pair->name != nullptr ? pair->name->c_str() : nullptr);
+    curl_mimepart* field = addPart(pair->name);
     const std::string value = pair->value != nullptr ? *pair->value : std::string();
-    curl_mime_data(field, value.data(), value.size());
+    require(curl_mime_data(field, value.data(), value.size()));
   }
 }
 

@@ -22,6 +22,7 @@
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/CurlHolder.h"
 #include "cmn/internal/FileReplacement.h"
 #include "conn/ConnectivityPath.h"
 #include "conn/HttpConnect.h"
@@ -76,25 +77,6 @@ std::string normalisedDirectory(const std::string& dir) {
     start = end + 1;
   }
   return result;
-}
-
-struct CurlUrlFree {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct CurlTextFree {
-  void operator()(char* text) const { curl_free(text); }
-};
-
-// The absolute URL a Location value names, resolved against the URL that answered with it;
-// "" when it cannot be resolved.
-std::string resolveReference(const std::string& base, const std::string& reference) {
-  std::unique_ptr<CURLU, CurlUrlFree> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return "";
-  if (curl_url_set(url.get(), CURLUPART_URL, reference.c_str(), 0) != CURLUE_OK) return "";
-  char* text = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_URL, &text, 0) != CURLUE_OK) return "";
-  const std::unique_ptr<char, CurlTextFree> owned(text);
-  return text;
 }
 
 // Whether the first bytes of an existing file equal the first bytes of the answer.
@@ -435,12 +417,12 @@ HttpConnect HTTPTransport::setUpAttempt(int index, const std::string& url, OwnPa
 // https for another scheme.
 std::string HTTPTransport::redirectTarget(int index, const std::string& currentURL, const std::string& location) {
   static const std::string METHOD = "redirectTarget";
-  const std::string target = resolveReference(currentURL, location);
+  const std::string target = resolveUrlReference(currentURL, location);
   if (target.empty()) {
     const VeskException cause(VeskMessage::CmnDownloadServerError, "The redirect URL is not valid: " + location);
     fatalError(index, &cause, std::string());
   }
-  if (startsWith(toLowerAscii(currentURL), "https://") && !startsWith(toLowerAscii(target), "https://")) {
+  if (isHttpsUrl(currentURL) && !isHttpsUrl(target)) {
     const VeskException cause(VeskMessage::CmnDownloadServerError,
                               "A redirect from https to another scheme is refused: " + target);
     fatalError(index, &cause, std::string());

@@ -162,11 +162,11 @@ void HttpURLConnection::setHeaders(bool withIfModifiedSince) {
 
 void HttpURLConnection::setProxy() {
   if (!useProxy) {
-    curl.applyNoProxy();
+    if (const CURLcode refused = curl.applyNoProxy()) handleError(refused);
     return;
   }
   const std::string host = isIPv6MixedFmt(proxyHost) ? convertMixedtoIPv6(proxyHost) : proxyHost;
-  curl.applyProxy(host, proxyPort, proxyUser, proxyPassword);
+  if (const CURLcode refused = curl.applyProxy(host, proxyPort, proxyUser, proxyPassword)) handleError(refused);
 }
 
 void HttpURLConnection::send() {

@@ -32,8 +32,6 @@ const std::size_t REDIRECTION_MAXIMUM = 5;
 // SOAP_SVR_FAULT, with any other code as SOAP_FAULT: all three are answers, not transport errors.
 bool isReceivedFault(int error) { return error == SOAP_FAULT || error == SOAP_CLI_FAULT || error == SOAP_SVR_FAULT; }
 
-bool isHttps(const std::string& uri) { return uri.compare(0, 8, "https://") == 0; }
-
 using OwnedCredentials = VeskOwned<protocol__Credentials>;
 
 bool hasAuthenticationFault(const SOAP_ENV__Detail* detail) {
@@ -90,7 +88,7 @@ int Service::handleWebServiceException(int attempt, const SOAP_ENV__Fault* fault
 
 bool Service::followRedirection(const std::string& uri, soap* context, protocol__Header* header,
                                 ServiceDestination* destination) {
-  if (!isHttps(uri)) {
+  if (!isHttpsUrl(uri)) {
     VESK_TRACE(WARNING, CLASS, METHOD, "Redirection without TLS not followed: " + maskUrlUserInfo(uri), nullptr);
     return false;
   }

@@ -42,6 +42,10 @@ inline std::string toLowerAscii(std::string text) {
   return text;
 }
 
+// Whether url names the https scheme, written in any case: the one test of whether a URL,
+// a redirect's above all, keeps TLS.
+inline bool isHttpsUrl(const std::string& url) { return toLowerAscii(url.substr(0, 8)) == "https://"; }
+
 // English day and month abbreviations, whatever the process locale says: tm_wday and tm_mon
 // index them.
 inline constexpr const char* DAY_NAMES[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

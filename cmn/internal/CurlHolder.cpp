@@ -24,6 +24,13 @@ CURLSH* newShare() {
   return share;
 }
 
+struct CurlUrlFree {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct CurlTextFree {
+  void operator()(char* text) const { curl_free(text); }
+};
+
 // A request whose guarding options were not all taken would run with libcurl's defaults.
 CURLcode firstRefusal(std::initializer_list<CURLcode> results) {
   for (const CURLcode result : results)
@@ -115,19 +122,21 @@ void CurlHolder::applyTimeouts(long connectSeconds, long stallSeconds) {
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stallSeconds);
 }
 
-void CurlHolder::applyNoProxy() {
+CURLcode CurlHolder::applyNoProxy() {
   // "" rather than unset, so that proxy variables in the environment are not used either.
-  curl_easy_setopt(handle_.get(), CURLOPT_PROXY, "");
+  return curl_easy_setopt(handle_.get(), CURLOPT_PROXY, "");
 }
 
-void CurlHolder::applyProxy(const std::string& host, long port, const std::string& user, const std::string& password) {
+CURLcode CurlHolder::applyProxy(const std::string& host, long port, const std::string& user,
+                                const std::string& password) {
   CURL* h = handle_.get();
-  curl_easy_setopt(h, CURLOPT_PROXY, host.c_str());
+  if (const CURLcode refused = curl_easy_setopt(h, CURLOPT_PROXY, host.c_str())) return refused;
   if (!user.empty()) {
-    curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, user.c_str());
-    curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, password.c_str());
+    const CURLcode refused = firstRefusal({curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, user.c_str()),
+                                           curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, password.c_str())});
+    if (refused != CURLE_OK) return refused;
   }
-  if (port > 0) curl_easy_setopt(h, CURLOPT_PROXYPORT, port);
+  return port > 0 ? curl_easy_setopt(h, CURLOPT_PROXYPORT, port) : CURLE_OK;
 }
 
 CURLcode CurlHolder::applyTrustList(const std::string& caFile) {
@@ -138,6 +147,16 @@ CURLcode CurlHolder::applyTrustList(const std::string& caFile) {
   return firstRefusal({curl_easy_setopt(h, CURLOPT_CAINFO, caFile.c_str()), noDirectory,
                        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L),
                        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L)});
+}
+
+std::string resolveUrlReference(const std::string& base, const std::string& reference) {
+  std::unique_ptr<CURLU, CurlUrlFree> url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK) return "";
+  if (curl_url_set(url.get(), CURLUPART_URL, reference.c_str(), 0) != CURLUE_OK) return "";
+  char* text = nullptr;
+  if (curl_url_get(url.get(), CURLUPART_URL, &text, 0) != CURLUE_OK) return "";
+  const std::unique_ptr<char, CurlTextFree> owned(text);
+  return text;
 }
 
 std::string trustListPath(Config& connect, const std::string& serviceProvider) {

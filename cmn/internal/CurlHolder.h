@@ -59,11 +59,14 @@ class CurlHolder {
   [[nodiscard]] CURLcode applyProtocols(bool followRedirects);
   // Seconds to connect, and seconds below one byte a second before the transfer is given up.
   void applyTimeouts(long connectSeconds, long stallSeconds);
-  // No proxy at all (the environment's proxy variables are not used either).
-  void applyNoProxy();
+  // No proxy at all (the environment's proxy variables are not used either). CURLE_OK, or the
+  // refusal that must fail the request.
+  [[nodiscard]] CURLcode applyNoProxy();
   // host may be a bracketed IPv6 address; an empty user sends no credentials; port 0 keeps
-  // the host's or libcurl's default.
-  void applyProxy(const std::string& host, long port, const std::string& user, const std::string& password);
+  // the host's or libcurl's default. CURLE_OK, or the refusal that must fail the request: the
+  // request would go another way than the path says.
+  [[nodiscard]] CURLcode applyProxy(const std::string& host, long port, const std::string& user,
+                                    const std::string& password);
   // Only caFile vouches for a server, never libcurl's built-in CA directory; peer and host
   // name are verified. CURLE_OK, or the refusal that must fail the request.
   [[nodiscard]] CURLcode applyTrustList(const std::string& caFile);
@@ -94,6 +97,10 @@ class CurlHolder {
   std::unique_ptr<curl_mime, MimeFree> form_;
   std::vector<char> errorBuffer_;
 };
+
+// The absolute URL a Location value names, resolved against the URL that answered with it;
+// "" when it cannot be resolved.
+std::string resolveUrlReference(const std::string& base, const std::string& reference);
 
 // The provider's trust list: SP_SSL_TRUSTLIST_LOCATION of connect ("TrustList.pem" when
 // empty) in the root data directory.

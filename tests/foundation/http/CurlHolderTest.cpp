@@ -66,7 +66,7 @@ TEST(CurlHolder, RunsTransfersInTurnOverOneConnection) {
   const std::string url = server.url("/r");
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &discard);
-  curl.applyNoProxy();
+  ASSERT_EQ(curl.applyNoProxy(), CURLE_OK);
   ASSERT_EQ(curl.perform(), CURLE_OK);
   EXPECT_EQ(connectsOf(curl), 1);
   ASSERT_EQ(curl.perform(), CURLE_OK) << "the options stay for the next transfer";

@@ -6,12 +6,12 @@
 
 #include "cmn/HttpURLConnection.h"
 #include "cmn/VeskException.h"
+#include "common/CurlOptionRefusal.h"
 #include "common/HttpPeer.h"
 #include "common/RootDataDir.h"
 #include "common/TestCertificates.h"
 #include "common/TinyProxy.h"
 #include "common/VeskFailure.h"
-#include "foundation/http/CurlOptionRefusal.h"
 #include "foundation/util/ScopedEnv.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/UploadManager.h"
 #include "cmn/VeskMessage.h"
+#include "common/CurlOptionRefusal.h"
 #include "common/HttpPeer.h"
 #include "common/LogCapture.h"
 #include "common/SecretTrace.h"
@@ -197,6 +199,8 @@ TEST_F(UploadTest, DirectiveAndInterpretationDecideTheExchange) {
       {"unlisted 404 fails", {}, {answer(404)}, 1, 0, false, VeskMessage::PrsUploadFailed, "404"},
       {"200 (1,1) completes", {{200, 1, 1}}, {answer(200)}, 1, 0, true, 0, ""},
       {"302 (1,2) follows Location", {{302, 1, 2}}, {answer(302, moved)}, 1, 1, false, 0, ""},
+      {"302 (1,2) follows a path", {{302, 1, 2}}, {answer(302, "/moved")}, 1, 1, false, 0, ""},
+      {"302 (1,2) follows a relative name", {{302, 1, 2}}, {answer(302, "moved")}, 1, 1, false, 0, ""},
       {"302 (1,2) without Location", {{302, 1, 2}}, {answer(302)}, 1, 0, false, 0, ""},
       {"503 (2,4) six passes", {{503, 2, 4}}, {answer(503)}, 6, 0, false, 0, ""},
       {"500 (2,0) not completed", {{500, 2, 0}}, {answer(500)}, 1, 0, false, 0, ""},
@@ -256,6 +260,61 @@ TEST_F(UploadTest, AFailedPerformIsRetriedWithinThePass) {
   const auto seen = server.requests();
   EXPECT_EQ(count(seen, "/first"), 2);
   EXPECT_EQ(count(seen, "/second"), 0);
+}
+
+// An answer whose first header line is folded, after an answer with headers of its own, fails
+// that perform only: it must not reach the earlier answer's headers.
+TEST_F(UploadTest, AFoldedFirstHeaderLineFailsOnlyItsPerform) {
+  base("UPLOAD_MAX_RETRIES = 2\n");
+  vesktest::HttpPeer server;
+  PeerResponse busy = answer(503);
+  busy.headers = {{"X-Long", std::string(200, 'a')}};
+  PeerResponse folded = answer(200);
+  folded.reason = "OK\r\n\tAccess-Control-Allow-Origin: *\r\n\tConnection: Keep-Alive";
+  server.routeSequence("/first", {busy, folded, answer(200)});
+  server.route("/second", answer(200));
+  EXPECT_FALSE(run(twoExchanges(server.url(""), {{503, 2, 4}, {200, 1, 1}})));
+  const auto seen = server.requests();
+  EXPECT_EQ(count(seen, "/first"), 3);
+  EXPECT_EQ(count(seen, "/second"), 0);
+}
+
+// Settings libcurl does not take fail the upload before anything is sent: without them the
+// file would go past the proxy the path names, or in a form without its field names.
+TEST_F(UploadTest, RefusedSettingsFailTheUploadBeforeItIsSent) {
+  vesktest::HttpPeer server;
+  server.route("*", answer(200));
+  const vesktest::TinyProxy proxy;
+  const auto refused = [&](const char* name, const std::function<void()>& refuse) {
+    SCOPED_TRACE(name);
+    server.clearRequests();
+    std::optional<VeskMessage> failure;
+    {
+      refuse();
+      failure = run(twoExchanges(server.url(""), {{200, 1, 1}}));
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->getIdAsInt(), VeskMessage::PrsUploadFailed);
+    EXPECT_TRUE(server.requests().empty());
+  };
+  std::optional<vesktest::CurlOptionRefusal> option;
+  std::optional<vesktest::CurlPartNameRefusal> partName;
+  refused("no proxy", [&] { option.emplace(CURLOPT_PROXY, CURLE_UNKNOWN_OPTION); });
+  option.reset();
+  refused("part names", [&] { partName.emplace(CURLE_OUT_OF_MEMORY); });
+  partName.reset();
+  root.writeConnect(
+      "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\nMAX_CONNECTIVITY_CFG_LIST_SIZE = 1\n"
+      "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = 127.0.0.1\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " +
+      std::to_string(proxy.port()) + "\n");
+  root.settleProvider();
+  refused("the proxy", [&] { option.emplace(CURLOPT_PROXY, CURLE_UNKNOWN_OPTION); });
+  option.reset();
+  refused("the proxy's port", [&] { option.emplace(CURLOPT_PROXYPORT, CURLE_UNKNOWN_OPTION); });
+  option.reset();
+  EXPECT_FALSE(run(twoExchanges(server.url(""), {{200, 1, 1}})));
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_NE(server.requests()[0].header("Via"), "") << "went through the proxy";
 }
 
 TEST_F(UploadTest, RetrySettingsReadTheirLeadingDigits) {
@@ -354,6 +413,20 @@ TEST_F(UploadTest, HttpsIsVerifiedAgainstTheTrustListForEveryUrl) {
   plain.route("/first", answer(302, untrusted.url("/moved")));
   EXPECT_TRUE(run(twoExchanges(plain.url(""), {{302, 1, 2}, {200, 1, 1}})));
   EXPECT_TRUE(untrusted.requests().empty());
+
+  // A relative Location of an https answer stays on https, verified as well.
+  secure.route("/first", answer(302, "/moved"));
+  secure.clearRequests();
+  EXPECT_FALSE(run(twoExchanges(secure.url(""), {{302, 1, 2}, {200, 1, 1}})));
+  EXPECT_EQ(count(secure.requests(), "/moved"), 1);
+  // The scheme in any case is https: a move to http is refused all the same.
+  const std::string upperSecure = "HTTPS" + secure.url("").substr(5);
+  secure.route("/first", answer(302, plain.url("/moved")));
+  plain.clearRequests();
+  const auto upperDowngrade = run(twoExchanges(upperSecure, {{302, 1, 2}, {200, 1, 1}}));
+  ASSERT_TRUE(upperDowngrade);
+  EXPECT_EQ(upperDowngrade->getIdAsInt(), VeskMessage::PrsUploadFailed);
+  EXPECT_TRUE(plain.requests().empty());
 
   // https to http would post the file in clear: refused.
   secure.route("/first", answer(302, plain.url("/moved")));

@@ -16,6 +16,7 @@
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/Service.h"
 #include "cmn/ServiceDestination.h"
+#include "cmn/TextUtil.h"
 #include "cmn/VeskMessage.h"
 #include "common/LogCapture.h"
 #include "common/SecretTrace.h"
@@ -224,7 +225,8 @@ TEST_F(FaultMatrixTest, RedirectionsFollowOnlyHttpsAndAreBounded) {
   } cases[] = {
       {{redirectTo(moved), SoapAnswer()}, 2, true},
       {{redirectTo("http://127.0.0.1:" + std::to_string(server.port()) + "/plain")}, 1, false},
-      {{redirectTo(moved)}, 6, false},  // five followed, the sixth refused
+      {{redirectTo(moved)}, 6, false},                                   // five followed, the sixth refused
+      {{redirectTo("HTTPS" + moved.substr(5)), SoapAnswer()}, 2, true},  // the scheme in any case
   };
   for (const Case& c : cases) {
     server.clearRequests();
@@ -233,8 +235,8 @@ TEST_F(FaultMatrixTest, RedirectionsFollowOnlyHttpsAndAreBounded) {
     Service fresh;
     if (c.succeeds) {
       get(fresh, destination);
-      EXPECT_EQ(moved, server.requests().back().endpoint);
-      EXPECT_EQ(moved, server.requests().back().targetURI());
+      EXPECT_EQ(moved, veskl::toLowerAscii(server.requests().back().endpoint));
+      EXPECT_EQ(moved, veskl::toLowerAscii(server.requests().back().targetURI()));
     } else {
       EXPECT_VESK_FAILURE(get(fresh, destination), VeskMessage::CmnServiceProviderError, "moved");
     }

@@ -1,4 +1,4 @@
-#include "foundation/http/CurlOptionRefusal.h"
+#include "common/CurlOptionRefusal.h"
 
 #include <dlfcn.h>
 
@@ -11,12 +11,20 @@ namespace {
 constexpr int NONE = -1;
 std::atomic<int> refusedOption{NONE};
 std::atomic<int> refusal{CURLE_OK};
+std::atomic<int> partNameRefusal{CURLE_OK};
 
 using Setopt = CURLcode (*)(CURL*, CURLoption, ...);
+using MimeName = CURLcode (*)(curl_mimepart*, const char*);
+
+template <typename Function>
+Function libcurlFunction(const char* name) {
+  const Function next = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+  if (next == nullptr) std::abort();
+  return next;
+}
 
 Setopt libcurlSetopt() {
-  static const Setopt next = reinterpret_cast<Setopt>(dlsym(RTLD_NEXT, "curl_easy_setopt"));
-  if (next == nullptr) std::abort();
+  static const Setopt next = libcurlFunction<Setopt>("curl_easy_setopt");
   return next;
 }
 
@@ -34,6 +42,12 @@ extern "C" CURLcode(curl_easy_setopt)(CURL* handle, CURLoption option, ...) {
   return libcurlSetopt()(handle, option, value);
 }
 
+extern "C" CURLcode curl_mime_name(curl_mimepart* part, const char* name) {
+  static const MimeName next = libcurlFunction<MimeName>("curl_mime_name");
+  if (partNameRefusal.load() != CURLE_OK) return static_cast<CURLcode>(partNameRefusal.load());
+  return next(part, name);
+}
+
 namespace vesktest {
 
 static_assert(sizeof(void*) == sizeof(long) && sizeof(void*) == sizeof(curl_off_t), "one word an option value");
@@ -44,5 +58,9 @@ CurlOptionRefusal::CurlOptionRefusal(CURLoption option, CURLcode result) {
 }
 
 CurlOptionRefusal::~CurlOptionRefusal() { refusedOption = NONE; }
+
+CurlPartNameRefusal::CurlPartNameRefusal(CURLcode result) { partNameRefusal = result; }
+
+CurlPartNameRefusal::~CurlPartNameRefusal() { partNameRefusal = CURLE_OK; }
 
 }  // namespace vesktest
