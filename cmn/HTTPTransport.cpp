@@ -192,7 +192,8 @@ void HTTPTransport::runWorkers(int count) {
     try {
       for (int k = 0; k < count; ++k)
         threads.emplace_back([&contexts, &results, k] { results[k] = downloadPackageThread(&contexts[k]); });
-    } catch (const std::system_error&) {
+    } catch (...) {
+      // Whatever stopped a start (no thread, no memory), the threads started must be joined.
       started = false;
     }
     for (std::thread& thread : threads) thread.join();

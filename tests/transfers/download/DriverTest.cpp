@@ -14,6 +14,7 @@
 #include "common/ChildProcess.h"
 #include "common/LogCapture.h"
 #include "transfers/download/DownloadFixture.h"
+#include "transfers/download/ThreadStartFailure.h"
 
 namespace {
 
@@ -203,6 +204,29 @@ TEST_F(DriverTest, WorkerThatCannotBeStartedFailsTheDownload) {
   });
   EXPECT_EQ(status, 0) << "1 no failure, 2 wrong id, 3 wrong text, 4 no limit";
   EXPECT_TRUE(server.requests().empty());
+}
+
+// A start that fails with another exception: the workers started finish their shares and are
+// joined, and the download fails as for any start that failed.
+TEST_F(DriverTest, WorkerStartFailingWithAnyExceptionJoinsTheStartedOnes) {
+  setBase("DOWNLOAD_CONCURRENT_TASKS_NUM = 3\n");
+  for (const std::string name : {"/a", "/b", "/c", "/d"}) {
+    server.route(name, vesktest::bodyOf("data"));
+    add(name, 4);
+  }
+  std::optional<veskl::VeskException> failure;
+  {
+    const vesktest::ThreadStartFailure secondStartFails(1);
+    failure = run();
+  }
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(idOf(*failure), VeskMessage::GenOperationFailed);
+  EXPECT_EQ(textOf(*failure), "Cannot create download thread");
+  // Worker 0's share is packages 0 and 3.
+  EXPECT_EQ(packages[0].getState(), DownloadPackage::DOWNLOADED);
+  EXPECT_EQ(packages[3].getState(), DownloadPackage::DOWNLOADED);
+  EXPECT_EQ(packages[1].getState(), DownloadPackage::AVAILABLE);
+  EXPECT_EQ(packages[2].getState(), DownloadPackage::AVAILABLE);
 }
 
 // Names that would make the target a directory, and two packages with one target, are
