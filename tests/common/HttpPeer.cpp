@@ -62,6 +62,8 @@ std::string responseJson(const PeerResponse& r) {
        << ",\"contentLength\":" << (r.contentLength ? "true" : "false") << ",\"readDelay\":" << r.readDelay
        << ",\"readChunk\":" << r.readChunk << ",\"dropAfterRead\":" << r.dropAfterRead;
   if (!r.reason.empty()) json << ",\"reason\":" << jsonString(r.reason);
+  if (!r.afterRequest.empty()) json << ",\"afterRequest\":" << jsonString(r.afterRequest);
+  if (!r.afterClose.empty()) json << ",\"afterClose\":" << jsonString(r.afterClose);
   json << "}";
   return json.str();
 }
@@ -132,6 +134,14 @@ void HttpPeer::routeSequence(const std::string& target, const std::vector<PeerRe
 }
 
 void HttpPeer::clearRequests() { command("{\"op\":\"clear\"}"); }
+
+long long HttpPeer::bytesSent(const std::string& target) {
+  process_->writeLine("{\"op\":\"sent\",\"target\":" + jsonString(target) + "}");
+  const std::string answer = process_->readLine();
+  long long sent = -1;
+  if (std::sscanf(answer.c_str(), "sent %lld", &sent) != 1) throw std::runtime_error("HTTP peer: " + answer);
+  return sent;
+}
 
 std::vector<PeerRequest> HttpPeer::requests() {
   process_->writeLine("{\"op\":\"log\"}");

@@ -12,6 +12,8 @@
 // Routes match the whole request target first, then the path without its query, then "*";
 // anything else gets 404. The server is a Python standard-library program run beside the test
 // and ended with the object; one thread scripts it, while any number of clients talk to it.
+// An answer may wait for a request for another target, or for the end of a connection that
+// carried one (afterRequest, afterClose), so that a test orders the answers of two clients.
 #pragma once
 
 #include <memory>
@@ -49,6 +51,10 @@ struct PeerResponse {
   long long dropAfterRead = -1;  // close without an answer after this many request body bytes
   // The status line's reason phrase, sent as given (line ends included); "" for the usual one.
   std::string reason;
+  // The answer waits (10 s at most) until a request for this target has been read, then until
+  // a connection that carried a request for that target has been closed by the client.
+  std::string afterRequest;
+  std::string afterClose;
 };
 
 // One part of a multipart/form-data request body, as the server parsed it.
@@ -97,6 +103,9 @@ class HttpPeer {
   // Every request seen so far, once all answers in progress have ended (or 10 s passed).
   std::vector<PeerRequest> requests();
   void clearRequests();
+  // The body bytes the answer to the latest request for target has sent so far, while it is
+  // still under way too; -1 before any request for target.
+  long long bytesSent(const std::string& target);
 
  private:
   void start(const std::vector<std::string>& arguments);

@@ -3,7 +3,8 @@
 # answer "ok"; "log" answers one "R" line per request (method, target, body bytes sent,
 # complete flag, request body in hex) followed by its "H" header lines and, for a
 # multipart/form-data body, one "P" line per part (field name, announced file name, part
-# content type, size, SHA-256, contents in hex), then ".".
+# content type, size, SHA-256, contents in hex), then ".". "sent" answers "sent N", the body
+# bytes of the latest answer for a target so far.
 
 import binascii, email.utils, hashlib, json, re, select, socket, ssl, sys, threading, time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -13,6 +14,11 @@ routes = {}
 entries = []
 state = threading.Condition()
 inflight = [0]
+# Targets whose request has been read, and targets whose connection the client has closed.
+arrived = set()
+closed = set()
+# The entry of the latest request for each target, read while its answer is under way.
+latest = {}
 
 
 def pattern(offset, size):
@@ -34,6 +40,26 @@ class Handler(BaseHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def setup(self):
+        super().setup()
+        self.served = []
+
+    def finish(self):
+        super().finish()
+        with state:
+            closed.update(self.served)
+            state.notify_all()
+
+    def await_events(self, spec):
+        # afterRequest: a request for that target has been read; afterClose: a connection that
+        # carried that target has been closed. Ten seconds at most.
+        deadline = time.time() + 10
+        with state:
+            for key, seen in (('afterRequest', arrived), ('afterClose', closed)):
+                target = spec.get(key)
+                while target and target not in seen and time.time() < deadline:
+                    state.wait(deadline - time.time())
 
     def read_body(self, spec):
         length = int(self.headers.get('Content-Length', '0') or '0')
@@ -67,10 +93,14 @@ class Handler(BaseHTTPRequestHandler):
         return body
 
     def handle_any(self):
-        with state:
-            inflight[0] += 1
         entry = {'method': self.command, 'target': self.path, 'headers': list(self.headers.items()),
                  'body': b'', 'sent': 0, 'complete': False}
+        with state:
+            inflight[0] += 1
+            arrived.add(self.path)
+            latest[self.path] = entry
+            state.notify_all()
+        self.served.append(self.path)
         spec = pick(self.path)
         try:
             if self.command != 'CONNECT':
@@ -99,6 +129,7 @@ class Handler(BaseHTTPRequestHandler):
             return False
 
     def respond(self, spec, entry):
+        self.await_events(spec)
         self.pause(spec.get('delay', 0))
         headers = [tuple(h) for h in spec.get('headers', [])]
         if spec.get('lastModified'):
@@ -237,8 +268,17 @@ def main():
         elif command['op'] == 'clear':
             with state:
                 entries.clear()
+                arrived.clear()
+                closed.clear()
         elif command['op'] == 'log':
             write_log()
+            continue
+        elif command['op'] == 'sent':
+            with state:
+                entry = latest.get(command['target'])
+                sent = entry['sent'] if entry else -1
+            sys.stdout.write('sent %d\n' % sent)
+            sys.stdout.flush()
             continue
         sys.stdout.write('ok\n')
         sys.stdout.flush()

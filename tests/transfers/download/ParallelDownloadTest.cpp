@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "transfers/download/DownloadFixture.h"
 
@@ -26,33 +27,52 @@ class ParallelDownload : public vesktest::DownloadTest {
   }
 };
 
+// A reader on another thread sees each record move forward only: never more bytes than the
+// package's size, and while it downloads no fewer than before, except the one restart of the
+// count when its body starts streaming (the first request's peeked bytes are counted first).
 TEST_F(ParallelDownload, FiveWorkersWhileTheHostReadsTheRecords) {
-  addPackages(20, vesktest::generatedBody(256 << 10), 256 << 10);
+  const long size = 256 << 10;
+  addPackages(20, vesktest::generatedBody(size), size);
   std::atomic<bool> done{false};
+  std::vector<std::string> wrong;
   std::thread reader([&] {
-    long observed = 0;
-    while (!done)
-      for (const DownloadPackage& package : packages) observed += package.getState() + package.getDownloadedBytes();
-    EXPECT_GE(observed, 0);
+    std::vector<long> last(packages.size(), 0);
+    std::vector<int> restarts(packages.size(), 0);
+    while (!done) {
+      for (std::size_t i = 0; i < packages.size(); ++i) {
+        const int state = packages[i].getState();
+        const long bytes = packages[i].getDownloadedBytes();
+        if (bytes < 0 || bytes > size) wrong.push_back(std::to_string(i) + ": " + std::to_string(bytes) + " bytes");
+        if (state == DownloadPackage::DOWNLOADING && bytes < last[i] && (bytes != 0 || ++restarts[i] > 1))
+          wrong.push_back(std::to_string(i) + ": " + std::to_string(last[i]) + " then " + std::to_string(bytes));
+        if (state == DownloadPackage::DOWNLOADING) last[i] = bytes;
+      }
+    }
   });
   const auto failure = run();
   done = true;
   reader.join();
   EXPECT_FALSE(failure);
+  EXPECT_TRUE(wrong.empty()) << wrong.front();
   for (std::size_t i = 0; i < packages.size(); ++i) {
     EXPECT_EQ(packages[i].getState(), DownloadPackage::DOWNLOADED) << i;
-    EXPECT_EQ(packages[i].getDownloadedBytes(), 256 << 10) << i;
+    EXPECT_EQ(packages[i].getDownloadedBytes(), size) << i;
   }
-  EXPECT_EQ(target.read("p7.bin"), vesktest::patternBody(256 << 10));
+  EXPECT_EQ(target.read("p7.bin"), vesktest::patternBody(size));
   EXPECT_EQ(vesktest::namesIn(target.path()).size(), 20u);
 }
 
-// Once one package has failed for good, a retryable failure of another is fatal at once.
+// Once one package has failed for good, a retryable failure of another is fatal at once. The
+// server orders the events: the 404 goes out once the second worker has asked for its
+// package, and the retryable 408 once the first worker has closed its connection, which it
+// does only after the failure stopped the download.
 TEST_F(ParallelDownload, AfterAFatalFailureNoWorkerRetries) {
   setBase("DOWNLOAD_CONCURRENT_TASKS_NUM = 2\n");
-  server.route("/gone.bin", vesktest::answer(404));
+  vesktest::PeerResponse gone = vesktest::answer(404);
+  gone.afterRequest = "/busy.bin";
+  server.route("/gone.bin", gone);
   vesktest::PeerResponse late = vesktest::answer(408);
-  late.delay = 0.5;
+  late.afterClose = "/gone.bin";
   server.route("/busy.bin", late);
   add("/gone.bin", 1);
   add("/busy.bin", 1);

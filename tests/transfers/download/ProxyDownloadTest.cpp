@@ -2,6 +2,8 @@
 #include <string>
 
 #include "cmn/PlatformExtensionIfc.h"
+#include "common/LogCapture.h"
+#include "common/SecretTrace.h"
 #include "common/TinyProxy.h"
 #include "transfers/download/DownloadFixture.h"
 
@@ -46,14 +48,18 @@ TEST_F(ProxyDownloadTest, ProxyCredentialsComeFromTheSecureStore) {
   root.settleProvider();
   veskl::PlatformExtensionIfc::getPlatformExtension()->storeSecurely("s3cret", "downloadProxy");
   add("/p.bin", 300000);
+  vesktest::LogCapture log;
   EXPECT_FALSE(run());
   EXPECT_EQ(packages[0].getState(), DownloadPackage::DOWNLOADED);
   EXPECT_EQ(server.requests().size(), 2u);
+  EXPECT_TRUE(vesktest::secretNotTraced(log, "s3cret", "alice"));
 
   veskl::PlatformExtensionIfc::getPlatformExtension()->storeSecurely("wrong", "downloadProxy");
   server.clearRequests();
   vesktest::TempDir fresh;
   const auto failure = run(nullptr, fresh.path());
+  EXPECT_TRUE(vesktest::secretNotTraced(log, "wrong", "alice"));
+  EXPECT_TRUE(vesktest::secretNotTraced(log, "s3cret", "alice"));
   ASSERT_TRUE(failure);
   // tinyproxy up to 1.11 answers rejected credentials with 401, later releases with 407,
   // which is retried.
