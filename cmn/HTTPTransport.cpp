@@ -552,7 +552,8 @@ bool HTTPTransport::setStream(int index, const std::string& destFile, HttpURLCon
       throw VeskException(VeskMessage::CmnDownloadFileError, fileErrorText(file->temporaryName(), systemText(error)));
     package->addDownloadedBytes(count);
   } catch (const VeskException& e) {
-    fatalError(index, &e, file->temporaryName());
+    const VeskException cause(VeskMessage::CmnDownloadFileError, e.getVeskMessage().getText());
+    fatalError(index, &cause, file->temporaryName());
   } catch (const std::exception& e) {
     const VeskException cause(VeskMessage::CmnDownloadFileError, fileErrorText(destFile, e.what()));
     fatalError(index, &cause, file->temporaryName());

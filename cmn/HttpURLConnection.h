@@ -1,9 +1,10 @@
-// An HTTP or HTTPS GET over one libcurl easy handle with the library's connection settings:
+// An HTTP or HTTPS GET through one libcurl holder with the library's connection settings:
 // connect and stall time-outs from the property files (read once, by the connection's first
 // request), an optional HTTP proxy with credentials, and for HTTPS the provider's trust list
 // with full server verification.
 // A first request, made by the first getter, learns the status, the headers and the first
-// bytes of the body and stops; download() then streams the whole body to a callback.
+// bytes of the body and stops; download() then streams the whole body to a callback, on a
+// handle of its own (see CurlHolder::perform).
 // One connection is used by one thread at a time; different connections may run at once.
 // Requests and redirects are limited to http and https, and to MAX_REDIRECTS redirects.
 #pragma once
