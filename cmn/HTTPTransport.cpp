@@ -133,6 +133,7 @@ void HTTPTransport::download() {
     deadline_ = criteria_->getMaxTime() > LONG_MAX - now ? LONG_MAX : now + criteria_->getMaxTime();
   }
   if (!location_.empty()) checkPath(location_);
+  removeStaleTemporaries();
   const int workers = workerCount();
   if (workers == 0) {
     runSequentially();
@@ -157,6 +158,15 @@ void HTTPTransport::checkTargets() const {
     if (!targets.insert(target).second)
       throw VeskException(VeskMessage::GenParameterError, VeskMessage::getString("duplicateFileName") + " " + target);
   }
+}
+
+// What processes that died while writing these targets left goes first, in one pass over
+// each directory rather than one per package.
+void HTTPTransport::removeStaleTemporaries() const {
+  std::vector<std::string> targets;
+  for (std::size_t i = 0; i < downloadPackages_.size(); ++i)
+    targets.push_back(targetDirectory(static_cast<int>(i)) + "/" + getDLFileName(static_cast<int>(i)));
+  FileReplacement::removeStaleTemporaries(targets);
 }
 
 int HTTPTransport::workerCount() {
@@ -349,7 +359,6 @@ bool HTTPTransport::runAttempt(int index, const std::string& fileName, int attem
     }
     package->setState(DownloadPackage::DOWNLOADING);
     file.emplace(targetDirectory(index) + "/" + fileName);
-    file->removeStaleTemporaries();
     if (storeFile(index, &connection, &*file)) return true;
     throw VeskException(VeskMessage::CmnDownloadFileError, VeskMessage::getString("downloadFailed"));
   } catch (const VeskException& e) {

@@ -71,6 +71,7 @@ class VESK_EXPORT HTTPTransport : public TransportManager {
   friend void* downloadPackageThread(void* context);
 
   void checkTargets() const;
+  void removeStaleTemporaries() const;
   int workerCount();
   void runSequentially();
   void runWorkers(int count);

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace veskl {
 namespace {
@@ -174,15 +176,20 @@ int FileReplacement::commit() {
   return syncDirectory();
 }
 
-void FileReplacement::removeStaleTemporaries() const {
-  const std::string directory = directoryOf(target_);
-  const std::unique_ptr<DIR, DirectoryClose> stream(opendir(directory.c_str()));
-  if (!stream) return;
-  const std::string stem = temporaryStem(target_);
+void FileReplacement::removeStaleTemporaries(const std::vector<std::string>& targets) {
+  std::map<std::string, std::set<std::string>> stems;
+  for (const std::string& target : targets) stems[directoryOf(target)].insert(temporaryStem(target));
   const long self = static_cast<long>(getpid());
-  while (const dirent* entry = readdir(stream.get())) {
-    const long owner = temporaryOwner(entry->d_name, stem);
-    if (owner != self && processGone(owner)) ::unlink((directory + "/" + entry->d_name).c_str());
+  for (const auto& [directory, wanted] : stems) {
+    const std::unique_ptr<DIR, DirectoryClose> stream(opendir(directory.c_str()));
+    if (!stream) continue;
+    while (const dirent* entry = readdir(stream.get())) {
+      const std::string name = entry->d_name;
+      const std::size_t mark = name.rfind(TEMPORARY_MARK);
+      if (mark == std::string::npos || wanted.count(name.substr(0, mark)) == 0) continue;
+      const long owner = temporaryOwner(name, name.substr(0, mark));
+      if (owner != self && processGone(owner)) ::unlink((directory + "/" + name).c_str());
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cmn/FileHandles.h"
 
@@ -41,9 +42,10 @@ class FileReplacement {
   // the error number; when only the flush of the directory failed, target holds the new
   // content already but may lose it in a power cut.
   int commit();
-  // Removes the fresh-named temporary files of target that processes no longer running left
-  // behind; those of running processes, this one's included, stay.
-  void removeStaleTemporaries() const;
+  // Removes the fresh-named temporary files of the targets that processes no longer running
+  // left behind, reading each directory once; those of running processes, this one's
+  // included, stay.
+  static void removeStaleTemporaries(const std::vector<std::string>& targets);
 
   const std::string& temporaryName() const { return temporary_; }
   const std::string& target() const { return target_; }
