@@ -176,6 +176,37 @@ TEST_F(CallLoopTest, StoredProfileUrisAreRebasedAndCalledMidstream) {
   EXPECT_EQ(std::vector<std::string>{server.url("/profile") + "?id=42"}, destination.getTargetUris());
 }
 
+TEST_F(CallLoopTest, StoredProfileUrisAreRebasedOnTheFirstHttpsTransport) {
+  provide({entry("Profile_1", "127.0.0.1", server.port(), {"http", "https"})});
+  veskl::PlatformExtensionIfc* store = veskl::PlatformExtensionIfc::getPlatformExtension();
+  store->storeSecurely("1", "PROFILE_URIS_LENGTH");
+  store->storeSecurely("https://stale.invalid:1/old?id=42", "PROFILE_URI_0");
+  ServiceDestination destination("", "Profile", nullptr);
+  get(destination);
+  ASSERT_EQ(1u, server.requests().size());
+  EXPECT_EQ(server.url("/profile") + "?id=42", server.requests().front().targetURI());
+}
+
+TEST_F(CallLoopTest, StoredProfileUrisThatCannotBeRebasedAreTriedAgainAtTheNextCall) {
+  provide({entry("Profile_1", "127.0.0.1", server.port())});
+  veskl::PlatformExtensionIfc* store = veskl::PlatformExtensionIfc::getPlatformExtension();
+  const std::string invalid = veskl::VeskMessage::getString(VeskMessage::ConnInvalidURL);
+  struct Case {
+    std::string length, second;
+  } cases[] = {{"4000000000000", ""}, {"2", ""}, {"2", "not a url"}};  // the store cannot empty an item
+  for (const Case& c : cases) {
+    Service fresh;
+    store->storeSecurely(c.length, "PROFILE_URIS_LENGTH");
+    store->storeSecurely("https://stale.invalid:1/old?id=42", "PROFILE_URI_0");
+    if (!c.second.empty()) store->storeSecurely(c.second, "PROFILE_URI_1");
+    ServiceDestination destination("", "Profile", nullptr);
+    EXPECT_VESK_FAILURE(fresh.retrieveProfileUris(&destination), VeskMessage::ConnInvalidURL, invalid) << c.length;
+    store->storeSecurely("1", "PROFILE_URIS_LENGTH");
+    EXPECT_EQ(std::vector<std::string>{server.url("/profile") + "?id=42"}, fresh.retrieveProfileUris(&destination));
+  }
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(CallLoopTest, UntrustedServerFailsWithTheTimeAndDateText) {
   vesktest::SoapTestService untrusted(certs.selfSigned());
   provide({entry("Profile", "127.0.0.1", untrusted.port())});
