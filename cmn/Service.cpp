@@ -45,6 +45,16 @@ Service::~Service() = default;
 
 int Service::getProtocolError() { return 0; }
 
+std::string Service::getLastTransactionId() const {
+  const std::lock_guard<std::mutex> guard(transactionIdLock_);
+  return lastTransactionId;
+}
+
+void Service::setLastTransactionId(std::string transactionId) {
+  const std::lock_guard<std::mutex> guard(transactionIdLock_);
+  lastTransactionId = std::move(transactionId);
+}
+
 Service::Call::Call(Service& service, soap* context, std::vector<protocol__Contact*> contacts,
                     ServiceDestination* destination)
     : service_(service),
@@ -95,7 +105,7 @@ bool Service::Call::afterAttempt(int status) {
 
 void Service::Call::succeeded() {
   ServiceDestination::removeSuccessfulHostname(context_->host);
-  service_.lastTransactionId = getTransactionID(context_);
+  service_.setLastTransactionId(getTransactionID(context_));
 }
 
 protocol__Header* Service::preSendWebServiceRequest(bool initial, std::vector<protocol__Contact*> contacts,
@@ -190,6 +200,8 @@ VeskException Service::returnVeskException(const std::string& className, const s
 }
 
 std::vector<std::string> Service::splitString(std::string separator, std::string text) {
+  // Nothing to split at: an empty separator would match at every position for ever.
+  if (separator.empty()) return text.empty() ? std::vector<std::string>() : std::vector<std::string>{text};
   std::vector<std::string> pieces;
   std::size_t start = 0;
   for (std::size_t found = text.find(separator, start); found != std::string::npos;
