@@ -162,6 +162,28 @@ TEST_F(CallLoopTest, AllPlacesFaultedMovesFromTheDirectPathToTheProxy) {
   EXPECT_TRUE(vesktest::secretNotTraced(log, PASSWORD, USER));
 }
 
+TEST_F(CallLoopTest, CallThroughAProxyAtAnIpv4OrIpv6AddressReachesTheService) {
+  const std::string proxyPassword = "proxy-Secret-6";
+  veskl::PlatformExtensionIfc::getPlatformExtension()->storeSecurely(proxyPassword, "proxyHandle");
+  provide({entry("Profile", "127.0.0.1", server.port())});
+  for (const bool ipv6 : {false, true}) {
+    server.clearRequests();
+    vesktest::TinyProxy proxy("proxyuser", proxyPassword, {}, ipv6);
+    writeConnect(
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\nMAX_CONNECTIVITY_CFG_LIST_SIZE=1\n"
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=" +
+        proxy.host() + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1=" + std::to_string(proxy.port()) +
+        "\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1=proxyuser\n"
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1=proxyHandle\n");
+    ServiceDestination destination("", "Profile", nullptr);
+    get(destination);
+    const std::vector<vesktest::SoapRequest> requests = server.requests();
+    ASSERT_EQ(1u, requests.size()) << proxy.host();
+    EXPECT_EQ("CustomerSuppliedHTTPProxy", *requests[0].header->connectionInformation->type) << proxy.host();
+    EXPECT_THAT(proxy.log(), HasSubstr("CONNECT")) << proxy.host();
+  }
+}
+
 TEST_F(CallLoopTest, StoredProfileUrisAreRebasedAndCalledMidstream) {
   provide({entry("Profile_1", "127.0.0.1", server.port())});
   veskl::PlatformExtensionIfc* store = veskl::PlatformExtensionIfc::getPlatformExtension();
