@@ -9,6 +9,7 @@
 #include "cmn/ServiceDestination.h"
 #include "cmn/SystemContext.h"
 #include "cmn/SystemContextException.h"
+#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskSoapUtil.h"
@@ -76,13 +77,27 @@ Service::Call::~Call() {
 
 const char* Service::Call::beforeAttempt() {
   context_->header = &record_;
-  endpoint_ = context_->endpoint;
+  endpoint_ = checkedEndpoint(context_);
   return endpoint_.c_str();
 }
 
+std::string Service::checkedEndpoint(const soap* context) {
+  const std::string endpoint = context->endpoint;
+  // Every attempt carries credentials: it leaves over TLS or not at all.
+  if (!stringEqualsIgnoreCase(endpoint.substr(0, 8), "https://"))
+    throwVeskException(CLASS, "sendWebServiceRequest", VeskMessage::GenOperationFailed,
+                       "Endpoint without TLS refused: " + maskUrlUserInfo(endpoint));
+  return endpoint;
+}
+
 void Service::restoreEndpoint(soap* context, const std::string& endpoint) {
-  if (context->endpoint[0] != '\0') return;
-  // The runtime emptied it: a retry at the same place must go to the same endpoint.
+  if (endpoint == context->endpoint) return;
+  // The runtime follows an HTTP redirect by rewriting the endpoint: the next attempt goes where
+  // the call was prepared to go, never where a server pointed. It may also have emptied it: a
+  // retry at the same place must go to the same endpoint.
+  if (context->endpoint[0] != '\0')
+    VESK_TRACE(WARNING, CLASS, "sendWebServiceRequest",
+               "HTTP redirect not followed: " + maskUrlUserInfo(context->endpoint), nullptr);
   const std::size_t length = std::min(endpoint.size(), sizeof context->endpoint - 1);
   std::memcpy(context->endpoint, endpoint.data(), length);
   context->endpoint[length] = '\0';

@@ -162,7 +162,9 @@ class VESK_EXPORT Service {
   protocol__Credentials* storeRegistration(protocolProfile__ProfileContent* answer, ServiceDestination* destination);
   // Equal user names and passwords, an absent one counting as empty.
   static bool sameCredentials(const protocol__Credentials* a, const protocol__Credentials* b);
-  // Writes endpoint back when the runtime emptied the context's buffer.
+  // The context's endpoint to send to; an endpoint that is not https ends the call.
+  static std::string checkedEndpoint(const soap* context);
+  // Writes endpoint back when the runtime emptied or rewrote the context's buffer.
   static void restoreEndpoint(soap* context, const std::string& endpoint);
 
   // The steps of handleWebServiceException.

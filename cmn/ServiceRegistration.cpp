@@ -52,7 +52,7 @@ bool Service::exchange(soap* context, protocol__Header* header, bool initial, st
   call_.redirected = false;
   for (int attempt = 0;;) {
     context->header = &record;
-    const std::string endpoint = context->endpoint;
+    const std::string endpoint = checkedEndpoint(context);
     traceHeader(headerLabel, header);
     const int status = send(endpoint.c_str());
     restoreEndpoint(context, endpoint);
