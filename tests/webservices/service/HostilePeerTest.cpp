@@ -6,6 +6,8 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,9 +83,11 @@ TEST_F(HostilePeerTest, CertificateForAnotherHostNameIsRefused) {
 }
 
 // The failed attempts of one profile refresh, counted in a child that must end within 60 s;
-// -1 when it did not.
-int failedAttemptsOfARefresh() {
-  const pid_t child = vesktest::startChild([] {
+// -1 when it did not. Servers of the child are made by setUp in the child, so that no thread
+// of this process is forked.
+int failedAttemptsOfARefresh(const std::function<std::shared_ptr<void>()>& setUp) {
+  const pid_t child = vesktest::startChild([&] {
+    const std::shared_ptr<void> servers = setUp();
     vesktest::LogCapture log;
     veskl::ProfileContext context;
     context.associateWithDefaultProfile();
@@ -108,20 +112,24 @@ int failedAttemptsOfARefresh() {
 TEST_F(HostilePeerTest, ProfileCallsToAServiceThatIsGoneEndWithinTheRetryBounds) {
   // Each place is tried once and retried twice on the one candidate path there is: here the two
   // places of the entry (its host, then its address).
-  provide({entry("Profile_1", "127.0.0.1", vesktest::refusedPort())});
-  EXPECT_EQ(6, failedAttemptsOfARefresh());
+  EXPECT_EQ(6, failedAttemptsOfARefresh([this] {
+              provide({entry("Profile_1", "127.0.0.1", vesktest::refusedPort())});
+              return std::shared_ptr<void>();
+            }));
 
-  // The service refuses the credentials as expired, then is gone for their refresh.
-  vesktest::SoapTestService leaving(certs.signedForLoopback());
-  vesktest::SoapAnswer gone;
-  gone.dropConnection = true;
-  leaving.script("get", {vesktest::SoapAnswer::faultOf(vesktest::owned<protocol__Fault>(
-                            new protocol__Client_x002eAuthentication_x002eCredentialsExpired()))});
-  leaving.script("refreshCredentials", {gone});
-  provide({entry("Profile_1", "127.0.0.1", leaving.port())});
-  // Without profile addresses the refresh goes where the path points: tried once and retried
-  // twice, then once more so, then no candidate path is left.
-  EXPECT_EQ(6, failedAttemptsOfARefresh());
+  // The service refuses the credentials as expired, then is gone for their refresh. Without
+  // profile addresses the refresh goes where the path points: tried once and retried twice,
+  // then once more so, then no candidate path is left.
+  EXPECT_EQ(6, failedAttemptsOfARefresh([this] {
+              auto leaving = std::make_shared<vesktest::SoapTestService>(certs.signedForLoopback());
+              vesktest::SoapAnswer gone;
+              gone.dropConnection = true;
+              leaving->script("get", {vesktest::SoapAnswer::faultOf(vesktest::owned<protocol__Fault>(
+                                         new protocol__Client_x002eAuthentication_x002eCredentialsExpired()))});
+              leaving->script("refreshCredentials", {gone});
+              provide({entry("Profile_1", "127.0.0.1", leaving->port())});
+              return std::static_pointer_cast<void>(leaving);
+            }));
 }
 
 }  // namespace
