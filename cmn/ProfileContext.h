@@ -2,11 +2,16 @@
 // connectivity path), the association state, and the associations and contacts of the
 // provider's last answer, held as the context's own deep copies. Requests go through the
 // context's ProfileService.
-// Thread safety: lock guards the creation of the service destination and the two lists; the
-// lists a getter returns hold the context's objects, valid until the next answer with a
-// profile replaces them. Requests from several threads run one at a time (requestLock), as
-// the service serves one call at a time; requestLock is taken before any lock of the call.
-// The setters are meant for the host's set-up, before requests.
+// Thread safety: lock guards the creation of the service destination and the two lists, which
+// an answer replaces together, so a getter sees the lists of one answer. Requests from several
+// threads run one at a time (requestLock), as the service serves one call at a time;
+// requestLock is taken before any lock of the call. getLastTransactionId may be called while a
+// request runs. The setters are meant for the host's set-up, before requests.
+// The objects in the lists that getContacts and getAssociations return are the context's: they
+// are freed when the next successful refresh, setContacts, addContacts or addAssociations whose
+// answer carries a profile replaces them (already when that request returns, on any thread), and
+// when the context is destroyed. Read them only while no such request of the context can run,
+// and never free them.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,8 @@
 // The two states of a profile context, NOTASSOCIATED and ASSOCIATED, which exist from the
 // moment the library is loaded, and the registry that turns a state's text back into the
-// shared object. States are compared by address. The registry is filled while the library
-// loads and only read afterwards; a state the host constructs registers without a lock, so
-// the host constructs none while another thread calls fromString.
+// shared object. States are compared by address. A state is registered from its construction
+// to its destruction (the first one of a value only), under a lock of the registry, so
+// fromString never hands out a state that has ended.
 #pragma once
 
 #include <map>
@@ -17,13 +17,15 @@ class VESK_EXPORT ProfileContextState : public AbstractState {
  public:
   // Registers the new state under its value unless a state holds that value already.
   explicit ProfileContextState(const std::string& value);
+  // Leaves the registry when it is the state registered under its value.
   ~ProfileContextState() override;
 
   // The registered state of that exact text; an unknown text fails with GenParameterError.
   static ProfileContextState* fromString(const std::string& value);
 
   static const std::string CLASS;
-  // Every registered state by its value; the states are not owned.
+  // Every living registered state by its value; the states are not owned. Read it only while
+  // no other thread constructs or destroys a state.
   static std::map<std::string, ProfileContextState*>& table_;
   static ProfileContextState NOTASSOCIATED;
   static ProfileContextState ASSOCIATED;

@@ -9,6 +9,7 @@
 #include "cmn/ServiceDestination.h"
 #include "cmn/SystemContext.h"
 #include "cmn/SystemContextException.h"
+#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskSoapUtil.h"
@@ -45,6 +46,16 @@ Service::~Service() = default;
 
 int Service::getProtocolError() { return 0; }
 
+std::string Service::getLastTransactionId() const {
+  const std::lock_guard<std::mutex> guard(transactionIdLock_);
+  return lastTransactionId;
+}
+
+void Service::setLastTransactionId(std::string transactionId) {
+  const std::lock_guard<std::mutex> guard(transactionIdLock_);
+  lastTransactionId = std::move(transactionId);
+}
+
 Service::Call::Call(Service& service, soap* context, std::vector<protocol__Contact*> contacts,
                     ServiceDestination* destination)
     : service_(service),
@@ -66,13 +77,27 @@ Service::Call::~Call() {
 
 const char* Service::Call::beforeAttempt() {
   context_->header = &record_;
-  endpoint_ = context_->endpoint;
+  endpoint_ = checkedEndpoint(context_);
   return endpoint_.c_str();
 }
 
+std::string Service::checkedEndpoint(const soap* context) {
+  const std::string endpoint = context->endpoint;
+  // Every attempt carries credentials: it leaves over TLS or not at all.
+  if (!stringEqualsIgnoreCase(endpoint.substr(0, 8), "https://"))
+    throwVeskException(CLASS, "sendWebServiceRequest", VeskMessage::GenOperationFailed,
+                       "Endpoint without TLS refused: " + maskUrlUserInfo(endpoint));
+  return endpoint;
+}
+
 void Service::restoreEndpoint(soap* context, const std::string& endpoint) {
-  if (context->endpoint[0] != '\0') return;
-  // The runtime emptied it: a retry at the same place must go to the same endpoint.
+  if (endpoint == context->endpoint) return;
+  // The runtime follows an HTTP redirect by rewriting the endpoint: the next attempt goes where
+  // the call was prepared to go, never where a server pointed. It may also have emptied it: a
+  // retry at the same place must go to the same endpoint.
+  if (context->endpoint[0] != '\0')
+    VESK_TRACE(WARNING, CLASS, "sendWebServiceRequest",
+               "HTTP redirect not followed: " + maskUrlUserInfo(context->endpoint), nullptr);
   const std::size_t length = std::min(endpoint.size(), sizeof context->endpoint - 1);
   std::memcpy(context->endpoint, endpoint.data(), length);
   context->endpoint[length] = '\0';
@@ -95,7 +120,7 @@ bool Service::Call::afterAttempt(int status) {
 
 void Service::Call::succeeded() {
   ServiceDestination::removeSuccessfulHostname(context_->host);
-  service_.lastTransactionId = getTransactionID(context_);
+  service_.setLastTransactionId(getTransactionID(context_));
 }
 
 protocol__Header* Service::preSendWebServiceRequest(bool initial, std::vector<protocol__Contact*> contacts,
@@ -190,6 +215,8 @@ VeskException Service::returnVeskException(const std::string& className, const s
 }
 
 std::vector<std::string> Service::splitString(std::string separator, std::string text) {
+  // Nothing to split at: an empty separator would match at every position for ever.
+  if (separator.empty()) return text.empty() ? std::vector<std::string>() : std::vector<std::string>{text};
   std::vector<std::string> pieces;
   std::size_t start = 0;
   for (std::size_t found = text.find(separator, start); found != std::string::npos;

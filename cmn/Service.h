@@ -3,14 +3,17 @@
 // trust list, over the places its ServiceDestination prepares, until it succeeds or the fault
 // handling ends it; and the service layer's helpers (retry settings, profile URIs, trust list,
 // system identity, secure-store items, trace dumps of protocol objects).
-// The fields are not guarded: one object serves one call at a time. credentialLock_ (recursive,
-// process-wide) guards reading the stored credentials into a header and replacing them. The
-// trace dumps are static and keep no state.
+// The fields are not guarded, except the last transaction id, which a host may read while a
+// call runs: one object serves one call at a time. credentialLock_ (recursive,
+// process-wide) guards reading the stored credentials into a header and in the fault handling;
+// it is never held across a wait or a refresh exchange. Refused credentials are settled one
+// caller at a time in the process. The trace dumps are static and keep no state.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,7 +69,8 @@ class VESK_EXPORT Service {
   int retrieveServiceUnavailableMaxWaitTime() const;
   void performWait() const;
 
-  std::string getLastTransactionId() const { return lastTransactionId; }
+  // Safe beside a call of the same object on another thread.
+  std::string getLastTransactionId() const;
   static SystemContext* getSystemContext();
   static VeskException returnVeskException(const std::string& className, const std::string& methodName,
                                            const std::string& message, int id, const std::exception* nested);
@@ -85,7 +89,8 @@ class VESK_EXPORT Service {
   static std::vector<protocol__Contact*> retrieveContacts();
   // Registers the client with the profile service of destination; the new credentials.
   protocol__Credentials* createCredentials(std::vector<protocol__Contact*> contacts, ServiceDestination* destination);
-  // New credentials for refused ones, from the profile service; called with credentialLock_ held.
+  // New credentials for refused ones, from the profile service; called in the fault handling's
+  // turn of settling credentials, with no lock held.
   protocol__Credentials* refreshCredentials(protocol__Credentials* credentials,
                                             std::vector<protocol__Contact*> contacts, ServiceDestination* destination);
 
@@ -126,6 +131,8 @@ class VESK_EXPORT Service {
   static LockWrapper credentialLock_;
 
  protected:
+  void setLastTransactionId(std::string transactionId);
+
   std::string lastTransactionId;
   SystemIdentity systemIdentity;
   std::vector<std::string> profileUris;
@@ -133,6 +140,7 @@ class VESK_EXPORT Service {
   // Guards the first retrieval of the identity: threads sharing one service call it at once.
   LockWrapper identityLock_;
   std::int64_t serviceUnavailableWaited = 0;
+  mutable std::mutex transactionIdLock_;
 
  private:
   // What the fault handling keeps for the call in progress: the credentials are refreshed at
@@ -154,7 +162,9 @@ class VESK_EXPORT Service {
   protocol__Credentials* storeRegistration(protocolProfile__ProfileContent* answer, ServiceDestination* destination);
   // Equal user names and passwords, an absent one counting as empty.
   static bool sameCredentials(const protocol__Credentials* a, const protocol__Credentials* b);
-  // Writes endpoint back when the runtime emptied the context's buffer.
+  // The context's endpoint to send to; an endpoint that is not https ends the call.
+  static std::string checkedEndpoint(const soap* context);
+  // Writes endpoint back when the runtime emptied or rewrote the context's buffer.
   static void restoreEndpoint(soap* context, const std::string& endpoint);
 
   // The steps of handleWebServiceException.

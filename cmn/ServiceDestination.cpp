@@ -132,6 +132,7 @@ void ServiceDestination::setTargetUris(std::vector<std::string> uris) {
   currentUri = 0;
   uriFaulted.assign(targetUris.size(), false);
   uriFailed.assign(targetUris.size(), false);
+  pathUrlFaulted = false;
 }
 
 void ServiceDestination::createDestinationList() {

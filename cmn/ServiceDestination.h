@@ -83,6 +83,8 @@ class VESK_EXPORT ServiceDestination {
   // The place of the next attempt, moving on from the current one when a fault is given.
   void chooseInitialPlace(soap* context, const SOAP_ENV__Fault* fault);
   void chooseMidstreamPlace(const SOAP_ENV__Fault* fault);
+  // A fault without target URIs, where the path's own URL is the one place.
+  void moveOnFromPathUrl(const SOAP_ENV__Fault* fault);
   // One refused or skipped place: its failed flag, then the next one; false when none is left.
   bool markFailedAndAdvance(std::vector<bool>& failed, uint64_t index, bool initial);
   // Whether the place may carry credentials; a WARNING line names one that may not.
@@ -104,6 +106,8 @@ class VESK_EXPORT ServiceDestination {
   uint64_t currentUri = 0;
   std::vector<bool> uriFaulted;
   std::vector<bool> uriFailed;
+  // A midstream attempt without target URIs has faulted since they were last set.
+  bool pathUrlFaulted = false;
   bool pathOpen = false;
   mutable LockWrapper lock;
 };

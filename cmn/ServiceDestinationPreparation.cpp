@@ -117,6 +117,10 @@ void ServiceDestination::chooseMidstreamPlace(const SOAP_ENV__Fault* fault) {
     addMidstreamDestination(nullptr);
     return;
   }
+  if (targetUris.empty()) {
+    moveOnFromPathUrl(fault);
+    return;
+  }
   while (currentUri < uriFaulted.size()) {
     uriFaulted[currentUri] = true;
     addMidstreamDestination(fault);
@@ -128,6 +132,20 @@ void ServiceDestination::chooseMidstreamPlace(const SOAP_ENV__Fault* fault) {
     } catch (const VeskException&) {
       setFlag(uriFailed, currentUri);
     }
+  }
+}
+
+void ServiceDestination::moveOnFromPathUrl(const SOAP_ENV__Fault* fault) {
+  // The first fault is retried where the path points; every later one moves the path on, so
+  // that a place which keeps failing ends the call once no candidate path is left.
+  if (!pathUrlFaulted) {
+    pathUrlFaulted = true;
+    return;
+  }
+  try {
+    path().getNextAvailablePath(true, 0, true);
+  } catch (const VeskException&) {
+    failNoPlaceLeft("addMidstreamDestination", nullptr, fault, false);
   }
 }
 

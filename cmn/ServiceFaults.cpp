@@ -1,8 +1,11 @@
 // What follows a failed attempt of a SOAP call: note the failure, settle the credentials, then
 // redirect, wait, retry at the same place, move on to the next one, or end the call.
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "cmn/Guard.h"
 #include "cmn/Service.h"
@@ -47,6 +50,45 @@ bool isRetryableServerFault(const SOAP_ENV__Detail* detail) {
          detail->protocol__Server_x002eProcessing_x002eObjectNotAvailable_ != nullptr ||
          detail->protocol__Server_x002eSystem_ != nullptr;
 }
+
+// One settling of refused credentials at a time in the process, held across the refresh
+// exchange without holding a lock: a second caller waits for the first, then finds the
+// refreshed credentials in the store. A caller that does not settle credentials never waits.
+class SettlingTurn {
+ public:
+  SettlingTurn() {
+    std::unique_lock<std::mutex> hold(mutex());
+    if (owner() == std::this_thread::get_id()) return;
+    ended().wait(hold, [] { return owner() == std::thread::id(); });
+    owner() = std::this_thread::get_id();
+    mine_ = true;
+  }
+  ~SettlingTurn() {
+    if (!mine_) return;
+    {
+      const std::lock_guard<std::mutex> hold(mutex());
+      owner() = std::thread::id();
+    }
+    ended().notify_all();
+  }
+  SettlingTurn(const SettlingTurn&) = delete;
+  SettlingTurn& operator=(const SettlingTurn&) = delete;
+
+ private:
+  static std::mutex& mutex() {
+    static std::mutex turn;
+    return turn;
+  }
+  static std::condition_variable& ended() {
+    static std::condition_variable condition;
+    return condition;
+  }
+  static std::thread::id& owner() {
+    static std::thread::id holder;
+    return holder;
+  }
+  bool mine_ = false;
+};
 
 std::string joined(const std::vector<std::string>& uris) {
   std::string text;
@@ -115,21 +157,27 @@ void Service::noteFailure(soap* context, const protocol__Fault* recognised) {
   }
   if (recognised == nullptr) return;
   traceFault(CLASS, METHOD, "Fault received", recognised);
-  lastTransactionId =
-      recognised->detail == nullptr ? std::string() : getStringFromPointer(recognised->detail->transactionId);
+  setLastTransactionId(recognised->detail == nullptr ? std::string()
+                                                     : getStringFromPointer(recognised->detail->transactionId));
 }
 
 int Service::settleRefusedCredentials(const SOAP_ENV__Detail* detail, protocol__Credentials* sentCredentials,
                                       bool initial, protocol__Header* header, std::vector<protocol__Contact*> contacts,
                                       ServiceDestination* destination) {
   const bool expired = detail->protocol__Client_x002eAuthentication_x002eCredentialsExpired_ != nullptr;
-  Guard guard(&credentialLock_);
-  OwnedCredentials current(retrieveCredentials(contacts, destination));
+  const SettlingTurn turn;
+  OwnedCredentials current;
+  {
+    Guard guard(&credentialLock_);
+    current.reset(retrieveCredentials(contacts, destination));
+  }
   if (current != nullptr && Service::sameCredentials(current.get(), sentCredentials)) {
     // One refresh a call: expired again on what this call refreshed is the authority's refusal.
     if (!expired || call_.refreshed)
       fail(VeskMessage::CmnServiceProviderAuthorityError, "Client authentication exception");
     call_.refreshed = true;
+    // Without the lock: the exchange may wait as the server asks, and other calls read the
+    // stored credentials meanwhile.
     current.reset(refreshCredentials(sentCredentials, contacts, destination));
   }
   if (current == nullptr ||

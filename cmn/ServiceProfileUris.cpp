@@ -8,6 +8,7 @@
 #include "cmn/ServiceDestination.h"
 #include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
+#include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/LocationDefinition.h"
@@ -19,11 +20,23 @@ namespace {
 const std::string PROFILE_DESTINATION = "Profile_1";
 const std::string DEFAULT_TRUST_LIST = "TrustList.pem";
 
-// The profile destination's URL for its first transport; the empty URL when it lists none.
+// The profile destination's URL for its first https transport (every call carries the
+// client's credentials); the empty URL when it lists none.
 URL profileBase(LocationDefinition& definition, const std::string& name) {
   const ConnectionInfoEntry entry = definition.getServiceDestination(name);
-  const std::vector<std::string> transports = entry.getXSupportedTransports();
-  return transports.empty() ? URL() : entry.getURL(transports.front());
+  for (const std::string& transport : entry.getXSupportedTransports())
+    if (stringEqualsIgnoreCase(transport, "https")) return entry.getURL(transport);
+  return URL();
+}
+
+// A missing item is no address: a count beyond the stored items is refused like a bad URL.
+std::string storedUri(PlatformExtensionIfc* extension, int64_t index) {
+  static const std::string METHOD = "retrieveProfileUris";
+  const std::string stored = extension->retrieveSecurely("PROFILE_URI_" + std::to_string(index));
+  if (stored.empty())
+    throwVeskException(Service::CLASS, METHOD, VeskMessage::ConnInvalidURL,
+                       VeskMessage::getString(VeskMessage::ConnInvalidURL));
+  return stored;
 }
 
 }  // namespace
@@ -40,16 +53,18 @@ std::vector<std::string> Service::retrieveProfileUris(ServiceDestination* destin
     const bool edge = Config(Config::BASE).getProperty(Config::PREFER_EDGE) == Config::YES;
     const std::string name = edge ? Config::EDGE_STR + PROFILE_DESTINATION : PROFILE_DESTINATION;
     LocationDefinition definition("", true);
-    profileUris.assign(static_cast<std::size_t>(n), std::string());
+    // Built aside and kept only whole: a failure leaves none, and the next call tries again.
+    std::vector<std::string> rebased;
     for (int64_t i = 0; i < n; ++i) {
       VESK_TRACE(INFO, CLASS, METHOD, "Retrieving profile URI: " + std::to_string(i), nullptr);
-      const std::string stored = extension->retrieveSecurely("PROFILE_URI_" + std::to_string(i));
+      const std::string stored = storedUri(extension, i);
       const URL base = profileBase(definition, name);
       VESK_TRACE(INFO, CLASS, METHOD, "Retrieved profile URI: '" + maskUrlUserInfo(stored) + "'", nullptr);
       // Without a profile destination to rebase on, the stored URI is used as it stands.
-      profileUris[i] = base.toString().empty() ? stored : base.toString() + "?" + URL(stored).getQuery();
-      VESK_TRACE(INFO, CLASS, METHOD, "Change profile URI to: " + maskUrlUserInfo(profileUris[i]), nullptr);
+      rebased.push_back(base.toString().empty() ? stored : base.toString() + "?" + URL(stored).getQuery());
+      VESK_TRACE(INFO, CLASS, METHOD, "Change profile URI to: " + maskUrlUserInfo(rebased.back()), nullptr);
     }
+    profileUris = std::move(rebased);
   }
   destination->setTargetUris(profileUris);
   return profileUris;

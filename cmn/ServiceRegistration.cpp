@@ -52,7 +52,7 @@ bool Service::exchange(soap* context, protocol__Header* header, bool initial, st
   call_.redirected = false;
   for (int attempt = 0;;) {
     context->header = &record;
-    const std::string endpoint = context->endpoint;
+    const std::string endpoint = checkedEndpoint(context);
     traceHeader(headerLabel, header);
     const int status = send(endpoint.c_str());
     restoreEndpoint(context, endpoint);
@@ -104,7 +104,7 @@ protocol__Credentials* Service::createCredentials(std::vector<protocol__Contact*
         &proxy, header.get(), true, contacts, destination, "Profile create request header",
         [&](const char* endpoint) { return proxy.create(endpoint, nullptr, &body, response); }, nullptr);
     traceHeader("Profile create response header", header.get());
-    lastTransactionId = getTransactionID(&proxy);
+    setLastTransactionId(getTransactionID(&proxy));
     traceProfileContent("Profile create response", response.protocolProfile__createResponse);
     protocol__Credentials* registered = storeRegistration(response.protocolProfile__createResponse, destination);
     VESK_EXIT(CLASS, METHOD);
@@ -170,7 +170,7 @@ protocol__Credentials* Service::refreshCredentials(protocol__Credentials* creden
       return stored.release();
     }
     traceHeader("Profile refresh credentials response header", header.get());
-    lastTransactionId = getTransactionID(&proxy);
+    setLastTransactionId(getTransactionID(&proxy));
     traceProfileContent("Profile create response", response.protocolProfile__refreshCredentialsResponse);
     const std::vector<protocol__Credentials*> list =
         storeCredentials(response.protocolProfile__refreshCredentialsResponse);

@@ -32,6 +32,11 @@ std::unique_ptr<char[]> copyText(const std::string& text) {
   return copy;
 }
 
+// The runtime resolves the proxy host as it stands: an IPv6 address goes without its brackets.
+std::string unbracketed(const std::string& host) {
+  return host.size() >= 2 && host.front() == '[' && host.back() == ']' ? host.substr(1, host.size() - 2) : host;
+}
+
 void freeText(const char** text) {
   delete[] * text;
   *text = nullptr;
@@ -62,7 +67,7 @@ void ConnectivityPath::prepareWebServiceTransport(soap* context) const {
       context->http_version = PROXY_HTTP_VERSION;
       const ProxyCredentials credentials = ConnectivitySecurityManager::getClientProxyCredentials(
           currentPath.getProxyUserid(), currentPath.getProxyPasswordHandle());
-      std::unique_ptr<char[]> host = copyText(currentPath.getProxyHost());
+      std::unique_ptr<char[]> host = copyText(unbracketed(currentPath.getProxyHost()));
       std::unique_ptr<char[]> user = credentials.getUserID().empty() ? nullptr : copyText(credentials.getUserID());
       std::unique_ptr<char[]> password = copyText(credentials.getPassword());
       context->proxy_host = host.release();

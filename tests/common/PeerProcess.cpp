@@ -180,12 +180,13 @@ void StuckListener::closeAll() {
   filler_ = listener_ = -1;
 }
 
-bool waitForListener(int port, double timeoutSeconds) {
+bool waitForListener(int port, double timeoutSeconds, bool ipv6) {
   const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
   do {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = loopback(port);
-    const bool up = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int fd = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_storage address;
+    const socklen_t size = loopbackAddress(ipv6, port, &address);
+    const bool up = connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0;
     close(fd);
     if (up) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

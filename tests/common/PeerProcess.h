@@ -43,8 +43,8 @@ int portOf(const sockaddr_storage& address);
 // A port on 127.0.0.1 (::1 with ipv6) that was free a moment ago, for programs that need one on
 // their command line, or as a closed port.
 int freeLoopbackPort(bool ipv6 = false);
-// Waits until something accepts connections on 127.0.0.1:port.
-bool waitForListener(int port, double timeoutSeconds);
+// Waits until something accepts connections on 127.0.0.1:port (::1 with ipv6).
+bool waitForListener(int port, double timeoutSeconds, bool ipv6 = false);
 
 // A listener on 127.0.0.1 whose accept queue is full and never served: the kernel drops new
 // handshakes, so a connection attempt waits until the client's connect time-out ends it.

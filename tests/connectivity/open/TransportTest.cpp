@@ -57,6 +57,18 @@ std::string body(HttpURLConnection& connection) {
   return std::string(buffer, n < 0 ? 0 : n);
 }
 
+// What the context fetches from url over the transport prepared in it; "" when it fails.
+std::string soapFetch(soap* context, const std::string& url) {
+  size_t length = 0;
+  const char* fetched = nullptr;
+  if (soap_GET(context, url.c_str(), nullptr) == SOAP_OK && soap_begin_recv(context) == SOAP_OK)
+    fetched = soap_http_get_body(context, &length);
+  const std::string result = fetched == nullptr ? "" : std::string(fetched, length);
+  soap_end_recv(context);
+  soap_closesock(context);
+  return result;
+}
+
 class TransportTest : public vesktest::ServiceTest {
  protected:
   TransportTest() {
@@ -69,12 +81,13 @@ class TransportTest : public vesktest::ServiceTest {
     answer.body = content;
     return answer;
   }
-  // Customer proxy 1 at port, before the direct path.
-  void proxyAt(int port, const std::string& user) const {
+  // Customer proxy 1 at host and port, before the direct path.
+  void proxyAt(int port, const std::string& user, const std::string& host = "127.0.0.1") const {
     writeConnect(
         "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED = YES\nMAX_CONNECTIVITY_CFG_LIST_SIZE = 1\n"
-        "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = 127.0.0.1\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " +
-        std::to_string(port) + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1 = " + user +
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1 = " +
+        host + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1 = " + std::to_string(port) +
+        "\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1 = " + user +
         "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1 = " + HANDLE + "\n");
   }
 
@@ -84,22 +97,31 @@ class TransportTest : public vesktest::ServiceTest {
 }  // namespace
 
 TEST_F(TransportTest, WebServiceTransportOfAProxyPathAndThenOfADirectPath) {
-  proxyAt(3128, "alice");
-  vesktest::LogCapture log;
+  for (const bool ipv6 : {false, true}) {
+    const vesktest::TinyProxy proxy("alice", PASSWORD, {}, ipv6);
+    proxyAt(proxy.port(), "alice", proxy.host());
+    vesktest::LogCapture log;
+    SoapContext context;
+    ConnectivityPath proxied = ConnectivityService::openPath("", "Profile");
+    ASSERT_TRUE(proxied.isUseProxy());
+    proxied.prepareWebServiceTransport(context.get());
+    EXPECT_EQ(text(context->proxy_host), proxy.host());
+    EXPECT_EQ(context->proxy_port, proxy.port());
+    EXPECT_EQ(text(context->proxy_userid), "alice");
+    EXPECT_EQ(text(context->proxy_passwd), PASSWORD);
+    EXPECT_EQ(text(context->http_version), "1.0");
+    EXPECT_EQ(context->recv_timeout, 300);
+    EXPECT_EQ(context->send_timeout, 300);
+    EXPECT_EQ(context->connect_timeout, 300);
+    EXPECT_EQ(soapFetch(context.get(), server.url("/page")), "through the path") << proxy.host();
+    ASSERT_FALSE(server.requests().empty()) << proxy.host();
+    EXPECT_NE(server.requests().back().header("Via").find("tinyproxy"), std::string::npos) << proxy.host();
+    EXPECT_TRUE(vesktest::secretNotTraced(log, PASSWORD, "alice"));
+  }
+
   SoapContext context;
   ConnectivityPath proxied = ConnectivityService::openPath("", "Profile");
-  ASSERT_TRUE(proxied.isUseProxy());
   proxied.prepareWebServiceTransport(context.get());
-  EXPECT_EQ(text(context->proxy_host), "127.0.0.1");
-  EXPECT_EQ(context->proxy_port, 3128);
-  EXPECT_EQ(text(context->proxy_userid), "alice");
-  EXPECT_EQ(text(context->proxy_passwd), PASSWORD);
-  EXPECT_EQ(text(context->http_version), "1.0");
-  EXPECT_EQ(context->recv_timeout, 300);
-  EXPECT_EQ(context->send_timeout, 300);
-  EXPECT_EQ(context->connect_timeout, 300);
-  EXPECT_TRUE(vesktest::secretNotTraced(log, PASSWORD, "alice"));
-
   // The same context prepared again for a direct path: the earlier texts are freed.
   writeConnect("");
   ConnectivityPath direct = ConnectivityService::openPath("", "Profile");

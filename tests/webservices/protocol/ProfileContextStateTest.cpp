@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "cmn/ProfileContextState.h"
 #include "cmn/VeskException.h"
 #include "cmn/VeskMessage.h"
 #include "common/LogCapture.h"
+#include "common/VeskFailure.h"
 
 namespace {
 
@@ -18,11 +20,6 @@ TEST(ProfileContextState, RegistryHoldsTheTwoSharedStatesFromLoad) {
   EXPECT_EQ("associated", ProfileContextState::ASSOCIATED.toString());
   EXPECT_EQ("veskl::#X", ProfileContextState::CLASS);
   EXPECT_EQ(&ProfileContextState::ASSOCIATED, ProfileContextState::table_.at("associated"));
-}
-
-TEST(ProfileContextState, DefaultStateHasAnEmptyValue) {
-  struct Plain : veskl::AbstractState {};
-  EXPECT_EQ("", Plain().toString());
 }
 
 TEST(ProfileContextState, UnknownTextFailsWithItsText) {
@@ -44,9 +41,29 @@ TEST(ProfileContextState, UnknownTextFailsWithItsText) {
 
 TEST(ProfileContextState, FirstStateOfAValueKeepsIt) {
   const std::size_t before = ProfileContextState::table_.size();
-  const ProfileContextState again("associated");
+  {
+    const ProfileContextState again("associated");
+    EXPECT_EQ(&ProfileContextState::ASSOCIATED, ProfileContextState::fromString("associated"));
+    EXPECT_EQ(before, ProfileContextState::table_.size());
+  }
+  // The duplicate's end leaves the first one registered.
   EXPECT_EQ(&ProfileContextState::ASSOCIATED, ProfileContextState::fromString("associated"));
-  EXPECT_EQ(before, ProfileContextState::table_.size());
+}
+
+TEST(ProfileContextState, StateOfTheHostIsFoundOnlyWhileItLives) {
+  for (const std::string value : {"hostState", ""}) {
+    {
+      const auto state = std::make_unique<ProfileContextState>(value);
+      EXPECT_EQ(value, state->toString());
+      EXPECT_EQ(state.get(), ProfileContextState::fromString(value));
+    }
+    vesktest::LogCapture quiet(0);
+    EXPECT_VESK_FAILURE(ProfileContextState::fromString(value), veskl::VeskMessage::GenParameterError,
+                        "value is " + value);
+    // Its value is free again for the next state.
+    const ProfileContextState next(value);
+    EXPECT_EQ(&next, ProfileContextState::fromString(value));
+  }
 }
 
 }  // namespace

@@ -162,6 +162,28 @@ TEST_F(CallLoopTest, AllPlacesFaultedMovesFromTheDirectPathToTheProxy) {
   EXPECT_TRUE(vesktest::secretNotTraced(log, PASSWORD, USER));
 }
 
+TEST_F(CallLoopTest, CallThroughAProxyAtAnIpv4OrIpv6AddressReachesTheService) {
+  const std::string proxyPassword = "proxy-Secret-6";
+  veskl::PlatformExtensionIfc::getPlatformExtension()->storeSecurely(proxyPassword, "proxyHandle");
+  provide({entry("Profile", "127.0.0.1", server.port())});
+  for (const bool ipv6 : {false, true}) {
+    server.clearRequests();
+    vesktest::TinyProxy proxy("proxyuser", proxyPassword, {}, ipv6);
+    writeConnect(
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\nMAX_CONNECTIVITY_CFG_LIST_SIZE=1\n"
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=" +
+        proxy.host() + "\nCUSTOMER_SUPPLIED_HTTP_PROXY_PORT_1=" + std::to_string(proxy.port()) +
+        "\nCUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1=proxyuser\n"
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1=proxyHandle\n");
+    ServiceDestination destination("", "Profile", nullptr);
+    get(destination);
+    const std::vector<vesktest::SoapRequest> requests = server.requests();
+    ASSERT_EQ(1u, requests.size()) << proxy.host();
+    EXPECT_EQ("CustomerSuppliedHTTPProxy", *requests[0].header->connectionInformation->type) << proxy.host();
+    EXPECT_THAT(proxy.log(), HasSubstr("CONNECT")) << proxy.host();
+  }
+}
+
 TEST_F(CallLoopTest, StoredProfileUrisAreRebasedAndCalledMidstream) {
   provide({entry("Profile_1", "127.0.0.1", server.port())});
   veskl::PlatformExtensionIfc* store = veskl::PlatformExtensionIfc::getPlatformExtension();
@@ -174,6 +196,37 @@ TEST_F(CallLoopTest, StoredProfileUrisAreRebasedAndCalledMidstream) {
   EXPECT_EQ(server.url("/profile") + "?id=42", server.requests().front().targetURI());
   EXPECT_TRUE(destination.getDestinations().empty());
   EXPECT_EQ(std::vector<std::string>{server.url("/profile") + "?id=42"}, destination.getTargetUris());
+}
+
+TEST_F(CallLoopTest, StoredProfileUrisAreRebasedOnTheFirstHttpsTransport) {
+  provide({entry("Profile_1", "127.0.0.1", server.port(), {"http", "https"})});
+  veskl::PlatformExtensionIfc* store = veskl::PlatformExtensionIfc::getPlatformExtension();
+  store->storeSecurely("1", "PROFILE_URIS_LENGTH");
+  store->storeSecurely("https://stale.invalid:1/old?id=42", "PROFILE_URI_0");
+  ServiceDestination destination("", "Profile", nullptr);
+  get(destination);
+  ASSERT_EQ(1u, server.requests().size());
+  EXPECT_EQ(server.url("/profile") + "?id=42", server.requests().front().targetURI());
+}
+
+TEST_F(CallLoopTest, StoredProfileUrisThatCannotBeRebasedAreTriedAgainAtTheNextCall) {
+  provide({entry("Profile_1", "127.0.0.1", server.port())});
+  veskl::PlatformExtensionIfc* store = veskl::PlatformExtensionIfc::getPlatformExtension();
+  const std::string invalid = veskl::VeskMessage::getString(VeskMessage::ConnInvalidURL);
+  struct Case {
+    std::string length, second;
+  } cases[] = {{"4000000000000", ""}, {"2", ""}, {"2", "not a url"}};  // the store cannot empty an item
+  for (const Case& c : cases) {
+    Service fresh;
+    store->storeSecurely(c.length, "PROFILE_URIS_LENGTH");
+    store->storeSecurely("https://stale.invalid:1/old?id=42", "PROFILE_URI_0");
+    if (!c.second.empty()) store->storeSecurely(c.second, "PROFILE_URI_1");
+    ServiceDestination destination("", "Profile", nullptr);
+    EXPECT_VESK_FAILURE(fresh.retrieveProfileUris(&destination), VeskMessage::ConnInvalidURL, invalid) << c.length;
+    store->storeSecurely("1", "PROFILE_URIS_LENGTH");
+    EXPECT_EQ(std::vector<std::string>{server.url("/profile") + "?id=42"}, fresh.retrieveProfileUris(&destination));
+  }
+  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(CallLoopTest, UntrustedServerFailsWithTheTimeAndDateText) {

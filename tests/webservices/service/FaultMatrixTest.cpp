@@ -183,6 +183,30 @@ TEST_F(FaultMatrixTest, ExpiredCredentialsAreRefreshedOnceAndTheNextRequestCarri
   EXPECT_TRUE(vesktest::secretNotTraced(log, NEW_PASSWORD, USER));
 }
 
+TEST_F(FaultMatrixTest, RefreshWaitingAsAskedHoldsUpNoOtherCall) {
+  provideProfile("SERVICE_UNAVAILABLE_MAX_WAIT_TIME = 100\n");
+  server.script("get", {faultWith(new protocol__Client_x002eAuthentication_x002eCredentialsExpired()), SoapAnswer()});
+  server.script("refreshCredentials", {unavailable("PT4S"), renewed()});
+  std::thread refreshing([this] {
+    ServiceDestination destination("", "Profile", nullptr);
+    get(destination);
+  });
+  // The refresh was asked to wait: another service's call goes through meanwhile.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (server.requests().size() < 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Service other;
+  ServiceDestination destination("", "Profile", nullptr);
+  get(other, destination);
+  refreshing.join();
+
+  const std::vector<vesktest::SoapRequest> requests = server.requests();
+  ASSERT_EQ((std::vector<std::string>{"get", "refreshCredentials", "get", "refreshCredentials", "get"}),
+            operations(requests));
+  EXPECT_EQ(PASSWORD, password(requests[2]));
+  EXPECT_EQ(NEW_PASSWORD, password(requests[4]));
+}
+
 TEST_F(FaultMatrixTest, ExpiredAgainOnRefreshedCredentialsIsTheAuthorityFailure) {
   provideProfile();
   server.script("get", {faultWith(new protocol__Client_x002eAuthentication_x002eCredentialsExpired())});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,6 +186,24 @@ TEST_F(ProfileScenarioTest, ChecksFailBeforeAnyConnection) {
   EXPECT_EQ(nullptr, context.getConnectivityPath());
   context.close();
   EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(ProfileScenarioTest, LastTransactionIdIsReadWhileRequestsRun) {
+  store()->storeSecurely(vesktest::USER + "//" + vesktest::PASSWORD, "YOQ");
+  server.script("get", {answerWith({}, nullptr, {"c"})});
+  ProfileContext context;
+  context.associateWithDefaultProfile();
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    while (!done) {
+      const std::string id = context.getLastTransactionId();
+      EXPECT_TRUE(id.empty() || id == "tx-answer") << id;
+    }
+  });
+  for (int i = 0; i < 4; ++i) context.refresh();
+  done = true;
+  reader.join();
+  EXPECT_EQ("tx-answer", context.getLastTransactionId());
 }
 
 TEST_F(ProfileScenarioTest, TwoThreadsMakingFirstRequestsShareOneDestination) {

@@ -160,6 +160,9 @@ TEST(ServiceHelpers, SplitStringTable) {
   } cases[] = {{"a//b", {"a", "b"}}, {"a//b//", {"a", "b"}}, {"a////b", {"a", "", "b"}},
                {"//a", {"", "a"}},   {"abc", {"abc"}},       {"", {}}};
   for (const Case& c : cases) EXPECT_EQ(c.pieces, Service::splitString("//", c.text)) << c.text;
+  // No separator to split at: the text is one piece.
+  EXPECT_EQ(std::vector<std::string>{"a//b"}, Service::splitString("", "a//b"));
+  EXPECT_EQ(std::vector<std::string>{}, Service::splitString("", ""));
 }
 
 TEST(ServiceHelpers, IdentityProductAndCredentialsItem) {
