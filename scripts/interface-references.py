@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes a C++ program that refers to every function and static data member that the
-installed headers declare in namespace veskl (public members, protected ones of classes a host
-derives from, free functions and friends), so that building and linking it against the
-installed package alone proves that each of them is exported.
+"""Writes a C++ program that refers to every function and data member that the installed
+headers declare in namespace veskl (public members, protected ones of classes a host derives
+from, free functions and friends), so that building and linking it against the installed
+package alone proves that each of them is exported. Fails when a function of the interface
+takes or returns a class of the library that no installed header defines.
 
 Usage: interface-references.py <include dir> <output .cpp> [compiler flags...]
 
@@ -88,6 +89,9 @@ class Collector:
         elif kind == "VarDecl":
             if access != "private":
                 self.variable(node, scope, access)
+        elif kind == "FieldDecl":
+            if access == "public" and "isBitfield" not in node:
+                self.addressed.append((scope + "::" + node["name"], None, False))
         elif kind in ("FunctionTemplateDecl", "ClassTemplateDecl"):
             self.skipped.append("template %s::%s" % (scope, node.get("name")))
 
