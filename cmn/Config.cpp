@@ -355,7 +355,7 @@ void Config::enableWsTrace() {
     const std::string traceFile = trace.getProperty("traceFileName");
     if (traceFile.empty()) return;
     const std::string path = getRootDataDirectory() + "/" + traceFile;
-    const std::size_t length = std::min(path.size(), HOST_TRACE_LOG_FILE_SIZE - 1);
+    const std::size_t length = std::min(path.size(), sizeof(g_TraceLogFile) - 1);
     std::memcpy(g_TraceLogFile, path.data(), length);
     g_TraceLogFile[length] = '\0';
   });

@@ -30,7 +30,7 @@ class HttpURLConnection;
 class HTTPTransport;
 
 // What download() hands to one worker: it handles packages index, index + count, ...
-struct DownloadThreadContext {
+struct VESK_EXPORT DownloadThreadContext {
   HTTPTransport* transport;
   VeskException error;
   int index;
@@ -39,7 +39,7 @@ struct DownloadThreadContext {
 
 // The body of a worker thread; null when its packages went through, non-null on failure (the
 // failure is in the context's error).
-void* downloadPackageThread(void* context);
+VESK_EXPORT void* downloadPackageThread(void* context);
 
 class VESK_EXPORT HTTPTransport : public TransportManager {
  public:
@@ -57,8 +57,10 @@ class VESK_EXPORT HTTPTransport : public TransportManager {
 
   // Creates a missing directory; fails when an existing one is not readable and writable.
   void checkPath(std::string dir);
+#ifdef VESK_INTERNAL_API
   // Points the path at url and prepares a connection for the path's current destination.
   HttpConnect connectivitySetup(std::string url);
+#endif
   // The text of the package's URL after its last "/".
   std::string getDLFileName(int index) const;
   // One package with its retries; throws VeskException when it cannot be downloaded.

@@ -21,7 +21,10 @@
 #include "cmn/LockWrapper.h"
 #include "cmn/ProfileContextState.h"
 #include "cmn/VeskExport.h"
-#include "soapH.h"
+
+// Generated protocol classes, handed over by pointer only.
+class protocol__Contact;
+class protocolProfile__Association;
 
 namespace veskl {
 

@@ -76,6 +76,6 @@ class VESK_EXPORT SystemContext {
 
 // The current local time in the fixed form of the standard asctime text
 // ("Wed Jun 30 21:49:08 1993" and a line feed). Reentrant.
-std::string localAsctimeText();
+VESK_EXPORT std::string localAsctimeText();
 
 }  // namespace veskl

@@ -12,7 +12,8 @@
 
 #include "cmn/VeskCopyTable.h"
 #include "cmn/VeskExport.h"
-#include "soapH.h"
+// The protocol classes and their enumerations; the serializers of soapH.h are not needed here.
+#include "soapStub.h"
 
 namespace veskl {
 

@@ -44,12 +44,12 @@ class VESK_EXPORT VeskException : public VeskExceptionIfc {
 
 // Builds the exception, writes one SEVERE line carrying it, and throws it. Defined with the
 // utilities (cmn/VeskUtil.cpp), whose file name its trace lines have always carried.
-[[noreturn]] void throwVeskException(const std::string& className, const std::string& methodName, int id,
-                                     const std::string& text);
+[[noreturn]] VESK_EXPORT void throwVeskException(const std::string& className, const std::string& methodName, int id,
+                                                 const std::string& text);
 
 // For use inside catch (...): passes a VeskException on unchanged and turns anything else
 // into the area's exception through throwVeskException.
-[[noreturn]] void rethrowAsVesk(const std::string& className, const std::string& methodName, int id,
-                                const std::string& text);
+[[noreturn]] VESK_EXPORT void rethrowAsVesk(const std::string& className, const std::string& methodName, int id,
+                                            const std::string& text);
 
 }  // namespace veskl

@@ -12,16 +12,16 @@ namespace veskl {
 // Signed seconds of an ISO-8601 duration; throws GenParameterError on a bad text.
 VESK_EXPORT long Duration2Long(std::string* text);
 // "PT<seconds>S", "-" in front for a negative number.
-std::string Long2Duration(long seconds);
-std::string convertLongtoString(long n);
+VESK_EXPORT std::string Long2Duration(long seconds);
+VESK_EXPORT std::string convertLongtoString(long n);
 // The number at the start of the text; 0 when there is none.
-double convertStringtoDouble(std::string text);
+VESK_EXPORT double convertStringtoDouble(std::string text);
 // A UTC time text to seconds since the epoch.
-long ConvertStringtoTime(std::string text);
-std::string convertTimetoString(long time);
+VESK_EXPORT long ConvertStringtoTime(std::string text);
+VESK_EXPORT std::string convertTimetoString(long time);
 // The current time as a UTC time text.
 VESK_EXPORT std::string getDateTime();
 // The local offset from UTC in minutes, east positive; 720 for both +12 and -12 hours.
-int getCurrentTimeZone();
+VESK_EXPORT int getCurrentTimeZone();
 
 }  // namespace veskl

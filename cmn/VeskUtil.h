@@ -18,52 +18,52 @@ struct soap;
 namespace veskl {
 
 // Files, directories, processes.
-std::string getTempPath();
+VESK_EXPORT std::string getTempPath();
 // Creates the directory and every missing parent (mode 0777 under the umask).
-bool createDirectory(std::string path);
+VESK_EXPORT bool createDirectory(std::string path);
 // -1 when the status cannot be read.
-int64_t getFileSize(std::string path);
+VESK_EXPORT int64_t getFileSize(std::string path);
 // -1 when the status cannot be read.
-long getFileLastModifiedTime(std::string path);
+VESK_EXPORT long getFileLastModifiedTime(std::string path);
 // time 0 sets both times to now and throws on failure; otherwise sets the modification time
 // only and returns the system call's result.
-int setFileLastModifiedTime(std::string path, long time);
+VESK_EXPORT int setFileLastModifiedTime(std::string path, long time);
 // True when anything at all exists at the path.
-bool isDirectoryExist(std::string path);
-bool isDirectoryRW(std::string path);
+VESK_EXPORT bool isDirectoryExist(std::string path);
+VESK_EXPORT bool isDirectoryRW(std::string path);
 // True when the path can be opened for reading.
 VESK_EXPORT bool isFileExist(std::string path);
 VESK_EXPORT void vesksleep(int seconds);
-pthread_t getThreadId();
+VESK_EXPORT pthread_t getThreadId();
 // Removes files of the directory named like prefix logs whose last change is over 30 days old.
-void removeOldLogFiles(std::string directory, std::string prefix);
-bool isRemoveableLogFile(std::string name, std::string prefix);
+VESK_EXPORT void removeOldLogFiles(std::string directory, std::string prefix);
+VESK_EXPORT bool isRemoveableLogFile(std::string name, std::string prefix);
 // True when time lies more than 30 days before now.
-bool isOutdated(long time);
+VESK_EXPORT bool isOutdated(long time);
 
 // Texts.
-int64_t ato64(std::string text);
+VESK_EXPORT int64_t ato64(std::string text);
 // ato64 kept within the range of int.
-int atoiClamped(std::string text);
+VESK_EXPORT int atoiClamped(std::string text);
 VESK_EXPORT bool stringEqualsIgnoreCase(std::string a, std::string b);
 // Removes leading and trailing blanks (" " only).
 VESK_EXPORT std::string trim(std::string text);
 // Removes one trailing "/" or "\".
 VESK_EXPORT void eliminateSlash(std::string* path);
 // Empty on invalid input.
-std::wstring UTF8ToWString(std::string text);
+VESK_EXPORT std::wstring UTF8ToWString(std::string text);
 // Empty on invalid input.
-std::string WStringToUTF8(std::wstring text);
+VESK_EXPORT std::string WStringToUTF8(std::wstring text);
 
 // The machine.
 // "localhost" when the system gives no name.
-std::string getSystemName();
-std::string getOperatingSystemType();
-std::string getOperatingSystemVersion();
+VESK_EXPORT std::string getSystemName();
+VESK_EXPORT std::string getOperatingSystemType();
+VESK_EXPORT std::string getOperatingSystemVersion();
 // The last listed IPv4 interface address that is up and not 127.0.0.1; else "127.0.0.1".
-std::string getLocalIpAddress();
+VESK_EXPORT std::string getLocalIpAddress();
 // The two letters after "_" in LC_CTYPE when a "." follows them; else "US".
-std::string getCountryCode();
+VESK_EXPORT std::string getCountryCode();
 
 // Network. IPv6 addresses come in "[" "]".
 // "" when the name does not resolve.
@@ -72,7 +72,7 @@ VESK_EXPORT std::string getIPByHostName(std::string name);
 VESK_EXPORT std::vector<std::string> getAllIPByHostName(std::string name);
 // Reverse lookup of a literal address; throws ConnPathTemporaryError.
 VESK_EXPORT std::string getHostName(std::string address, int port);
-bool IsIpMatchGateway(std::string ip, std::string gateway, std::string mask);
+VESK_EXPORT bool IsIpMatchGateway(std::string ip, std::string gateway, std::string mask);
 // Requires the server to authenticate against caFile alone (no system CA counts); throws
 // GenOperationFailed.
 VESK_EXPORT int initSSL(soap* context, std::string caFile);

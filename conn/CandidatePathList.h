@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "cmn/VeskExport.h"
 #include "conn/CandidatePath.h"
 
 namespace veskl {
 
 class DestinationEntry;
 
-class CandidatePathList {
+class VESK_EXPORT CandidatePathList {
  public:
   CandidatePathList() = default;
   CandidatePathList(const CandidatePathList&) = delete;

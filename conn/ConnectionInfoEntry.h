@@ -51,7 +51,7 @@ class VESK_EXPORT ConnectionInfoEntry {
   std::string XURI;
 };
 
-bool operator==(const ConnectionInfoEntry& a, const ConnectionInfoEntry& b);
-bool operator!=(const ConnectionInfoEntry& a, const ConnectionInfoEntry& b);
+VESK_EXPORT bool operator==(const ConnectionInfoEntry& a, const ConnectionInfoEntry& b);
+VESK_EXPORT bool operator!=(const ConnectionInfoEntry& a, const ConnectionInfoEntry& b);
 
 }  // namespace veskl

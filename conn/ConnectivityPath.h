@@ -56,7 +56,7 @@ class VESK_EXPORT ConnectivityPath {
   int getProxyPortNumber() const { return currentPath.getProxyPort(); }
   std::string getProxyUserid() const { return currentPath.getProxyUserid(); }
   // The handle under which the secure store keeps the proxy password, never the password:
-  // ConnectivitySecurityManager::getClientProxyCredentials turns it into one.
+  // the platform extension's retrieveSecurely gives the password for it.
   std::string getProxyPassword() const { return currentPath.getProxyPasswordHandle(); }
   std::string getProxyIPAddress() const { return proxyIPAddress; }
 
@@ -104,8 +104,10 @@ class VESK_EXPORT ConnectivityPath {
   // Writes the proxy and time-out settings of the candidate in use into a SOAP context; null
   // is ignored. The proxy texts it stores are arrays the context's owner frees with delete[].
   void prepareWebServiceTransport(soap* context) const;
+#ifdef VESK_INTERNAL_API
   // The HTTP connection of the URL (the current destination for "") over the candidate in use.
   HttpConnect prepareHttpTransport(std::string url) const;
+#endif
 
   // Makes another destination the current one over the same candidate path, recording it
   // unless its host text is recorded already; a failure leaves the path as it was.

@@ -12,6 +12,10 @@ case "${1:-}" in
   *) echo "usage: $0 [--proxy]" >&2; exit 2 ;;
 esac
 bash scripts/install-deps.sh example
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_BUILD_TESTS=OFF >build.configure.log 2>&1 || { cat build.configure.log; exit 1; }
-cmake --build build -j "${VESK_JOBS:-$(nproc)}" --target vesk_example_host >build.build.log 2>&1 || { cat build.build.log; exit 1; }
-./build/examples/vesk_example_host "${mode[@]}" --dir example-run
+# A folder of its own, so that a build/ of the user's own is left as it is.
+tree=build-example
+cmake -S . -B $tree -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_EXAMPLES=ON \
+  >$tree.configure.log 2>&1 || { cat $tree.configure.log; exit 1; }
+cmake --build $tree -j "${VESK_JOBS:-$(nproc)}" --target vesk_example_host >$tree.build.log 2>&1 ||
+  { cat $tree.build.log; exit 1; }
+./$tree/examples/vesk_example_host "${mode[@]}" --dir example-run

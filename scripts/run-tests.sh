@@ -3,7 +3,8 @@
 # AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer. Then runs the
 # example host in both modes (under AddressSanitizer, and as the README runs it), checks the
 # installed package with two small hosts, the formatting once it is enforced, and runs the
-# fuzz targets briefly.
+# fuzz targets briefly. An optimised tree with the tests is built too (not run): -O2 warns where
+# -O0 does not, and warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -16,9 +17,10 @@ build() {  # dir, cmake options...
   cmake --build "$dir" -j "$jobs"
 }
 
-mkdir -p build-asan build-tsan
+mkdir -p build-asan build-tsan build-opt
 build build-asan -DVESK_ASAN=ON
 build build-tsan -DVESK_TSAN=ON
+build build-opt -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
