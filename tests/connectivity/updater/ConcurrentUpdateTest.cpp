@@ -22,6 +22,7 @@
 #include "cmn/internal/FileReplacement.h"
 #include "common/ChildProcess.h"
 #include "common/GzipText.h"
+#include "common/RootDataDir.h"
 #include "conn/ConnectivityService.h"
 #include "conn/ServiceChecker.h"
 #include "connectivity/updater/HoldingServer.h"
@@ -120,20 +121,29 @@ TEST_F(ConcurrentUpdateTest, AnOpenAndACheckerUpdateTheFileOneAtATime) {
   }
 }
 
+// The second process keeps its own property files in a root data directory of its own, whose
+// connectivity directory is the first one's: both find the update due, whatever the timing.
 TEST_F(ConcurrentUpdateTest, TwoProcessesInstallWholeVersions) {
   HoldingServer peer(versionOf);
   peer.holdEachUntilAnother(OVERLAP_SECONDS);
+  const vesktest::RootDataDir other("CONNECTIVITY_CONFIG_DIR = " + root.connectivityDir() + "\n", "", false);
   for (int round = 0; round < 4; ++round) {
+    const std::string lines = "_Dravik." + Config::SP_LOCATION_DEFINITION_FILE + " = spDravik.xml\n" +
+                              line(Config::SP_LOCATION_URL, peer.url("/sp.xml"));
     configure(line(Config::SP_LOCATION_URL, peer.url("/sp.xml")));
+    other.writeConnect(lines);
     const std::string before = providerText("old");
     writeProvider(before);
-    // Either may fail, as a read of the connectivity file fails while the other process writes
-    // it; neither may leave a mixed file.
-    const auto update = [] { return succeeds([] { ServiceProviderUpdater("").updateIfRequired(true); }) ? 0 : 1; };
-    const pid_t first = vesktest::startChild(update);
-    const pid_t second = vesktest::startChild(update);
-    vesktest::waitForChild(first);
-    vesktest::waitForChild(second);
+    const auto update = [](const vesktest::RootDataDir* own) {
+      return [own] {
+        if (own != nullptr) own->install();
+        return succeeds([] { ServiceProviderUpdater("").updateIfRequired(true); }) ? 0 : 1;
+      };
+    };
+    const pid_t first = vesktest::startChild(update(nullptr));
+    const pid_t second = vesktest::startChild(update(&other));
+    EXPECT_EQ(vesktest::waitForChild(first), 0) << "round " << round;
+    EXPECT_EQ(vesktest::waitForChild(second), 0) << "round " << round;
     const std::map<int, std::string> sent = peer.bodies();
     EXPECT_TRUE(isOneVersion(provider(), sent)) << "round " << round << ": the provider file is mixed";
     EXPECT_TRUE(isOneVersion(vesktest::readFile(conn("spDravik.bak")), sent, before))
