@@ -15,6 +15,7 @@
 #include "cmn/VeskUtil.h"
 #include "cmn/internal/ErrorPolicy.h"
 #include "cmn/internal/FileLockHold.h"
+#include "cmn/internal/WriteFailure.h"
 
 namespace veskl {
 namespace {
@@ -298,11 +299,20 @@ void Config::store(bool unlockAfter) {
         if (!hold || !hold->isExclusive() || !hold->lock()->isExclusiveLock() || !hold->lock()->isLocked())
           throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
                              VeskMessage::getString("cannotStore") + " " + filePath);
-        props.save();
+        saveProperties(METHOD);
         giveUp();
         VESK_EXIT(CLASS, METHOD);
       },
       giveUp);
+}
+
+// A write that failed is reported with its cause; other failures stay unexpected.
+void Config::saveProperties(const std::string& methodName) {
+  try {
+    props.save();
+  } catch (const WriteFailure& e) {
+    throwVeskException(CLASS, methodName, VeskMessage::GenInternalError, e.what());
+  }
 }
 
 void Config::verifyConfigLoaded() {

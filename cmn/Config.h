@@ -166,6 +166,7 @@ class VESK_EXPORT Config {
   std::string scopedKey(const std::string& sp, const std::string& key);
   void writeDefaults(Properties& set, const std::string& file);
   void releaseHold(bool exclusive, const std::string& methodName);
+  void saveProperties(const std::string& methodName);
   void forgetHold() noexcept;
   static void enableWsTrace();
 

@@ -165,8 +165,8 @@ void HTTPTransport::checkTargets() const {
 void HTTPTransport::removeStaleTemporaries() const {
   std::vector<std::string> targets;
   for (std::size_t i = 0; i < downloadPackages_.size(); ++i)
-    targets.push_back(targetDirectory(static_cast<int>(i)) + "/" + getDLFileName(static_cast<int>(i)));
-  FileReplacement::removeStaleTemporaries(targets);
+    targets.push_back(freshPrefixOf(targetDirectory(static_cast<int>(i)) + "/" + getDLFileName(static_cast<int>(i))));
+  removeAbandonedFiles(targets);
 }
 
 int HTTPTransport::workerCount() {

@@ -15,6 +15,7 @@
 #include "cmn/TextUtil.h"
 #include "cmn/VeskUtil.h"
 #include "cmn/internal/FileReplacement.h"
+#include "cmn/internal/WriteFailure.h"
 
 namespace veskl {
 namespace {
@@ -313,7 +314,15 @@ void Properties::writeProperties() {
     content += convertSaveString(value, false);
     content += '\n';
   }
-  if (const int error = replaceFile(replacementTarget(fileName), content, true)) throwSystemError(error);
+  const std::string target = replacementTarget(fileName);
+  // What a save killed part way left of this file.
+  removeAbandonedFiles(freshPrefixOf(target));
+  FileReplacement replacement(target);
+  if (const int error = replacement.open(true)) throwSystemError(error);
+  replacement.write(content);
+  int error = replacement.finish();
+  if (error == 0) error = replacement.commit();
+  if (error != 0) throw WriteFailure("Writing " + fileName + " failed: " + std::strerror(error));
   keyOrder = std::move(sorted);
   modified = false;
 }

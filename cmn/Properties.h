@@ -22,7 +22,8 @@ class VESK_EXPORT Properties {
   // Reads file over the current set (keys present take the file's values); returns 0.
   int load(const char* file);
   // When modified, replaces the file with the sorted set through a temporary file beside it;
-  // std::invalid_argument on any failure, leaving the old file and the set as they were.
+  // std::invalid_argument on any failure, leaving the old file and the set as they were (a
+  // write that failed names the file and the system's cause).
   void save();
 
   // Present with a non-empty value.

@@ -1,6 +1,13 @@
 #include "conn/ServiceProviderUpdater.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
 #include <ctime>
+#include <limits>
+#include <mutex>
 #include <utility>
 
 #include "cmn/Config.h"
@@ -9,6 +16,7 @@
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/FileReplacement.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/ConnectivityService.h"
 #include "conn/LocationDefinition.h"
@@ -32,23 +40,94 @@ std::string locationKey(int index) {
   return index == 0 ? Config::SP_LOCATION_URL : Config::SP_LOCATION_URL + "_" + std::to_string(index);
 }
 
-// Puts a provider file touched by an update due by age back to its saved time, unless the
-// update installed a file or found it current; otherwise a failed download would make the old
-// file look fresh for a whole interval.
-class FileTimeRestore {
+// One update of a provider's file at a time in the process, whichever updater runs it.
+std::recursive_mutex& updateLockOf(const std::string& key) {
+  static std::mutex tableLock;
+  static std::map<std::string, std::unique_ptr<std::recursive_mutex>> table;
+  const std::lock_guard<std::mutex> hold(tableLock);
+  std::unique_ptr<std::recursive_mutex>& slot = table[key];
+  if (!slot) slot = std::make_unique<std::recursive_mutex>();
+  return *slot;
+}
+
+// The update interval in seconds; an interval too long for the type never comes round.
+int64_t intervalSeconds(const std::string& days) {
+  const int64_t value = ato64(days);
+  if (value > std::numeric_limits<int64_t>::max() / SECONDS_A_DAY) return std::numeric_limits<int64_t>::max();
+  return value * SECONDS_A_DAY;
+}
+
+// What stands in a record of a provider file's time: the time and the file it belongs to.
+struct SavedTime {
+  int64_t time = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
+std::string recordText(const SavedTime& saved) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%" PRId64 " %" PRIu64 " %" PRIu64 "\n", saved.time, saved.device, saved.inode);
+  return text;
+}
+
+bool readRecord(int fd, SavedTime* saved) {
+  char text[80] = {};
+  const ssize_t got = pread(fd, text, sizeof text - 1, 0);
+  if (got <= 0) return false;
+  return std::sscanf(text, "%" SCNd64 " %" SCNu64 " %" SCNu64, &saved->time, &saved->device, &saved->inode) == 3;
+}
+
+bool identify(const std::string& path, SavedTime* saved) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return false;
+  saved->device = static_cast<uint64_t>(status.st_dev);
+  saved->inode = static_cast<uint64_t>(status.st_ino);
+  return true;
+}
+
+// The provider file's time set to now while an update due by age runs, so that other
+// processes leave the file alone, and put back at the end unless the update settled the file.
+// Meanwhile a record of the saved time stands beside the file, so that a run after this
+// process was killed puts the time back (undoAbandoned) and decides as if nothing had happened.
+class ProvisionalTouch {
  public:
-  FileTimeRestore(const std::string& path, const int64_t& savedTime, const bool& settled)
-      : path_(path), savedTime_(savedTime), settled_(settled) {}
-  ~FileTimeRestore() {
-    if (savedTime_ > 0 && !settled_) setFileLastModifiedTime(path_, static_cast<long>(savedTime_));
+  ProvisionalTouch(const std::string& path, const std::string& recordPrefix, int64_t savedTime, const bool& settled)
+      : path_(path),
+        savedTime_(savedTime),
+        settled_(settled),
+        record_(recordPrefix, FileReplacement::FreshName{recordPrefix}) {
+    static const std::string METHOD = "updateIfRequired()";
+    SavedTime saved;
+    saved.time = savedTime;
+    if (!identify(path, &saved) || record_.open(false) != 0 || record_.write(recordText(saved)) != 0 ||
+        record_.finish() != 0)
+      throwVeskException(ServiceProviderUpdater::CLASSNAME, METHOD,
+                         VeskMessage::ConnServiceProviderConfigTemporaryError, "");
+    setFileLastModifiedTime(path, 0);
   }
-  FileTimeRestore(const FileTimeRestore&) = delete;
-  FileTimeRestore& operator=(const FileTimeRestore&) = delete;
+  ~ProvisionalTouch() {
+    if (!settled_) setFileLastModifiedTime(path_, static_cast<long>(savedTime_));
+  }
+  ProvisionalTouch(const ProvisionalTouch&) = delete;
+  ProvisionalTouch& operator=(const ProvisionalTouch&) = delete;
+
+  // Puts back the times that killed updates left on the same file.
+  static void undoAbandoned(const std::string& path, const std::string& recordPrefix) {
+    removeAbandonedFiles(recordPrefix, [&path](int fd) {
+      SavedTime saved;
+      SavedTime current;
+      if (!readRecord(fd, &saved) || saved.time <= 0 || !identify(path, &current)) return;
+      // A file installed since is another file and keeps its own time.
+      if (current.device == saved.device && current.inode == saved.inode)
+        setFileLastModifiedTime(path, static_cast<long>(saved.time));
+    });
+  }
 
  private:
-  const std::string& path_;
-  const int64_t& savedTime_;
+  const std::string path_;
+  const int64_t savedTime_;
   const bool& settled_;
+  FileReplacement record_;
 };
 
 }  // namespace
@@ -150,6 +229,8 @@ void ServiceProviderUpdater::updateIfRequired(bool force) {
     }
     eliminateSlash(&connectivityDir);
     connectivityDir += "/";
+    // A caller that waited here decides from what the update before it left.
+    const std::lock_guard<std::recursive_mutex> oneUpdate(updateLockOf(connectivityDir + serviceProvider));
     config.load(Config::CONNECT, false);
     const std::string fileName = config.getProperty(serviceProvider, Config::SP_LOCATION_DEFINITION_FILE);
     if (fileName.empty()) {
@@ -159,8 +240,13 @@ void ServiceProviderUpdater::updateIfRequired(bool force) {
           VeskMessage::getString(VeskMessage::ConnRequiredPropertyNotFound) + Config::SP_LOCATION_DEFINITION_FILE);
     }
     spFilePath = connectivityDir + fileName;
+    // What a killed update left: its touch of the file's time and its temporary files.
+    ProvisionalTouch::undoAbandoned(spFilePath, timeRecordPrefix());
+    removeAbandonedFiles(stem() + "tmp.");
+    removeAbandonedFiles(stem() + "tmp2.");
 
     bool due = false;
+    std::unique_ptr<ProvisionalTouch> touch;
     std::string marker = config.getProperty(serviceProvider, Config::SP_UPDATE_INIT);
     if (marker.empty() || stringEqualsIgnoreCase(marker, Config::NO) ||
         (!isFileExist(spFilePath) && !isInProgress(marker))) {
@@ -179,10 +265,11 @@ void ServiceProviderUpdater::updateIfRequired(bool force) {
         due = true;
       } else {
         const int64_t interval =
-            ato64(config.getProperty(serviceProvider, Config::SP_UPDATE_INTERVAL, DEFAULTINTERVAL)) * SECONDS_A_DAY;
+            intervalSeconds(config.getProperty(serviceProvider, Config::SP_UPDATE_INTERVAL, DEFAULTINTERVAL));
         if (interval > 0 && getCurrentTime() - interval > savedFileTime) {
+          fileSettled = false;
           // Other processes see a fresh file while this one downloads.
-          setFileLastModifiedTime(spFilePath, 0);
+          touch = std::make_unique<ProvisionalTouch>(spFilePath, timeRecordPrefix(), savedFileTime, fileSettled);
           due = true;
         }
       }
@@ -190,7 +277,6 @@ void ServiceProviderUpdater::updateIfRequired(bool force) {
     VESK_TRACE(INFO, CLASSNAME, METHOD, std::string("UPDATE REQUIRED = ") + (due ? "true" : "false"), nullptr);
     if (due) {
       fileSettled = false;
-      const FileTimeRestore restore(spFilePath, savedFileTime, fileSettled);
       tryLocations(config, force);
     }
   } catch (const VeskException& e) {

@@ -5,10 +5,12 @@
 // in place with a backup and records the check.
 // Thread safety: every operation of one updater runs under its own recursive lock, held for a
 // whole update, so a second thread asking the same updater waits for a running download and
-// then decides afresh. Lock order: a caller's own locks, the updater's lock, then
+// then decides afresh. Different updaters of one provider's file in the process update it one
+// at a time the same way; other processes exclude each other through the marker and the
+// provider file's modification time, and install under the location definition file lock.
+// Lock order: a caller's own locks, the updater's lock, the lock of the provider's file, then
 // LocationDefinition::sLock_ with the location definition file lock, then Config::SYNCOBJ with
-// the connectivity file lock. Different updaters and other processes exclude each other only
-// through the marker and the provider file's modification time.
+// the connectivity file lock.
 #pragma once
 
 #include <cstdint>
@@ -92,10 +94,11 @@ class VESK_EXPORT ServiceProviderUpdater {
   std::unique_ptr<Fetched> httpDownload(const ConnectivityPath& path, const HttpConnect& connection);
   std::unique_ptr<Fetched> httpDownloadImpl(HttpURLConnection& connection);
   void followRedirect(const ConnectivityPath& path, HttpURLConnection& connection, bool permanent);
+  void startUnpacking(Fetched& fetched);
   static size_t downloadCallback(char* data, size_t size, size_t count, void* stream);
 
   void install(Fetched& fetched);
-  std::unique_ptr<FileReplacement> inflateSPFile(FileReplacement& download);
+  std::unique_ptr<FileReplacement> inflateSPFile(Fetched& fetched);
   void adoptLocation(LocationDefinition& fresh);
   bool replaceUnderLocks(LocationDefinition& fresh, FileReplacement& file);
   bool replaceSPFile(FileReplacement& file);
@@ -104,6 +107,8 @@ class VESK_EXPORT ServiceProviderUpdater {
   static bool isProviderFileError(VeskException& e);
   std::string stem() const;
   std::string keptCompressedName() const;
+  // The prefix of the records that an update due by age keeps of the provider file's time.
+  std::string timeRecordPrefix() const { return stem() + "time"; }
   bool isCompressedLocation() const;
 
   std::string serviceProvider;

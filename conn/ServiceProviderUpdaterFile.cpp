@@ -1,10 +1,7 @@
 // The provider file's way from the server to its place: the conditional download over a
 // connectivity path, the unpacking, the regeneration of the local copy and the installation.
-#include <zlib.h>
-
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 #include "HostProcess.h"
 #include "cmn/FileLock.h"
@@ -23,13 +20,25 @@
 #include "conn/HttpConnect.h"
 #include "conn/LocationDefinition.h"
 #include "conn/ServiceProviderUpdater.h"
+#include "conn/StreamInflater.h"
 
 namespace veskl {
 
 // A completely fetched body, not yet in place, and the server's time of it (-1 when none).
+// The body of a compressed location is unpacked as it arrives, so that it is read only once.
 struct ServiceProviderUpdater::Fetched {
   std::unique_ptr<FileReplacement> file;
+  std::unique_ptr<FileReplacement> unpacked;
+  std::unique_ptr<StreamInflater> inflater;
+  bool unpackedOpened = false;
   int64_t lastModified = -1;
+
+  // False when the body could not be stored; a failure of the unpacking shows later.
+  bool take(const char* data, std::size_t size) {
+    if (file->write(data, size) != 0) return false;
+    if (inflater) inflater->feed(data, size);
+    return true;
+  }
 };
 
 namespace {
@@ -39,11 +48,6 @@ constexpr std::size_t UNPACK_CHUNK = 10240;
 const std::string HTTP = "http";
 const std::string HTTPS = "https";
 const std::string GZIP = "gzip";
-
-struct GzClose {
-  void operator()(gzFile_s* file) const { gzclose(file); }
-};
-using UniqueGzFile = std::unique_ptr<gzFile_s, GzClose>;
 
 bool isHttps(const URL& url) { return stringEqualsIgnoreCase(url.getProtocol(), HTTPS); }
 
@@ -214,70 +218,78 @@ void ServiceProviderUpdater::followRedirect(const ConnectivityPath& path, HttpUR
 std::unique_ptr<ServiceProviderUpdater::Fetched> ServiceProviderUpdater::httpDownloadImpl(
     HttpURLConnection& connection) {
   auto fetched = std::make_unique<Fetched>();
-  fetched->file =
-      std::make_unique<FileReplacement>(isCompressedLocation() ? keptCompressedName() : spFilePath, stem() + "tmp");
-  FileReplacement& file = *fetched->file;
-  if (file.open(false) != 0) throw VeskException(VeskMessage::CmnDownloadFileError);
+  const bool compressed = isCompressedLocation();
+  // Names of this download alone: another updater or process may fetch the same file now.
+  fetched->file = std::make_unique<FileReplacement>(compressed ? keptCompressedName() : spFilePath,
+                                                    FileReplacement::FreshName{stem() + "tmp."});
+  if (fetched->file->open(false) != 0) throw VeskException(VeskMessage::CmnDownloadFileError);
+  if (compressed) startUnpacking(*fetched);
   // A short write stops the transfer; the file is then incomplete and is removed with its owner.
-  if (!connection.download(&ServiceProviderUpdater::downloadCallback, &file))
+  if (!connection.download(&ServiceProviderUpdater::downloadCallback, fetched.get()))
     throw VeskException(VeskMessage::CmnDownloadFileError, "write failed");
   const long status = connection.getResponseCode();
   if (status != 200)
     throw VeskException(VeskMessage::CmnDownloadFileError,
                         "HTTP status " + std::to_string(status) + " on the download");
-  if (file.finish() != 0) throw VeskException(VeskMessage::CmnDownloadFileError, "write failed");
+  if (fetched->inflater) fetched->inflater->end();
+  // On its way to the disk while the file is read; waited for before it is put in place.
+  fetched->file->startFlush();
+  if (fetched->unpacked) fetched->unpacked->startFlush();
   // The time of the body that arrived, kept aside until the file is in place.
   fetched->lastModified = connection.getLastModified();
   return fetched;
 }
 
+void ServiceProviderUpdater::startUnpacking(Fetched& fetched) {
+  fetched.unpacked = std::make_unique<FileReplacement>(spFilePath, FileReplacement::FreshName{stem() + "tmp2."});
+  fetched.unpackedOpened = fetched.unpacked->open(false) == 0;
+  if (!fetched.unpackedOpened) return;
+  FileReplacement* unpacked = fetched.unpacked.get();
+  fetched.inflater = std::make_unique<StreamInflater>(
+      [unpacked](const char* data, std::size_t size) { return unpacked->write(data, size) == 0; }, UNPACK_CHUNK);
+}
+
 size_t ServiceProviderUpdater::downloadCallback(char* data, size_t size, size_t count, void* stream) {
   const size_t bytes = size * count;
   if (stream == nullptr) return bytes;
-  return static_cast<FileReplacement*>(stream)->write(data, bytes) == 0 ? bytes : 0;
+  return static_cast<Fetched*>(stream)->take(data, bytes) ? bytes : 0;
 }
 
 void ServiceProviderUpdater::install(Fetched& fetched) {
+  static const std::string METHOD = "run()";
   FileReplacement* candidate = fetched.file.get();
   std::unique_ptr<FileReplacement> unpacked;
-  if (isCompressedLocation()) {
-    unpacked = inflateSPFile(*fetched.file);
+  if (fetched.unpacked) {
+    unpacked = inflateSPFile(fetched);
     candidate = unpacked.get();
   }
   LocationDefinition fresh(serviceProvider, candidate->temporaryName());
   fresh.createLocationFile();
   adoptLocation(fresh);
+  // The flush started with the download; it must be complete before the file takes its place.
+  if (candidate->finish() != 0)
+    throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, "write failed");
   if (!replaceUnderLocks(fresh, *candidate)) return;
   fileSettled = true;
   if (fetched.lastModified > 0) lastUpdateTime = fetched.lastModified;
 }
 
-std::unique_ptr<FileReplacement> ServiceProviderUpdater::inflateSPFile(FileReplacement& download) {
+// The body was unpacked as it arrived; what is left is to see that it unpacked whole and to
+// keep the compressed file.
+std::unique_ptr<FileReplacement> ServiceProviderUpdater::inflateSPFile(Fetched& fetched) {
   static const std::string METHOD = "inflateSPFile()";
   VESK_ENTRY(CLASSNAME, METHOD);
   const auto fail = [](const std::string& text) {
     throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, text);
   };
+  FileReplacement& download = *fetched.file;
   std::unique_ptr<FileReplacement> out =
       mapForeignExceptions(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, "", [&] {
-        const std::string name = download.temporaryName();
-        UniqueGzFile in(gzopen(name.c_str(), "rb"));
-        if (!in) fail("Can't gzopen " + name);
-        auto unpacked = std::make_unique<FileReplacement>(spFilePath, name + "2");
-        if (unpacked->open(false) != 0) fail("Can't open" + unpacked->temporaryName());
-        std::vector<char> buffer(UNPACK_CHUNK);
-        for (;;) {
-          const int n = gzread(in.get(), buffer.data(), static_cast<unsigned>(buffer.size()));
-          if (n < 0) fail("gzread failed!");
-          if (n == 0) break;
-          if (unpacked->write(buffer.data(), static_cast<std::size_t>(n)) != 0) fail("write failed");
-        }
-        // A stream cut short reads as a clean end; only the stream's own state tells.
-        int state = Z_OK;
-        gzerror(in.get(), &state);
-        if (state != Z_OK || gzclose_r(in.release()) != Z_OK) fail("gzread failed!");
-        if (unpacked->finish() != 0) fail("write failed");
-        return unpacked;
+        if (!fetched.unpackedOpened) fail("Can't open" + fetched.unpacked->temporaryName());
+        if (fetched.inflater->damaged()) fail("gzread failed!");
+        if (fetched.inflater->writeFailed()) fail("write failed");
+        if (download.finish() != 0) fail("write failed");
+        return std::move(fetched.unpacked);
       });
   const std::string kept = download.target();
   if (isFileExist(kept)) VESK_TRACE(INFO, CLASSNAME, METHOD, "DELETING BACKUP FILE " + kept, nullptr);
@@ -301,8 +313,10 @@ void ServiceProviderUpdater::adoptLocation(LocationDefinition& fresh) {
     }
   }
   const URL announced = entry.getURL(https ? HTTPS : HTTP);
-  // A location configured as an address is never replaced by the file.
+  // A location configured as an address is never replaced by the file, and a file fetched
+  // over https never sends the next fetch out in clear.
   if (announced == URL() || announced == locationUrl || IsIPAddr(locationUrl.getHost().c_str())) return;
+  if (isHttps(locationUrl) && !isHttps(announced)) return;
   locationUrl = announced;
   locationUrlChanged = true;
 }

@@ -2,16 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,63 +18,11 @@
 namespace veskl {
 namespace {
 
-const std::string TEMPORARY_MARK = ".tmp";
-// ".tmp", a process id and a counter of up to ten digits each, and the dot between them.
-constexpr std::size_t LONGEST_SUFFIX = 4 + 10 + 1 + 10;
-constexpr std::size_t HASH_DIGITS = 16;
-
-struct DirectoryClose {
-  void operator()(DIR* stream) const { closedir(stream); }
-};
-
-std::string directoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// FNV-1a: a stable name, not a secret.
-std::string hashText(const std::string& text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-  char digits[HASH_DIGITS + 1];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-  return digits;
-}
-
-// What the temporary names of target start with, before TEMPORARY_MARK.
-std::string temporaryStem(const std::string& target) {
-  const std::string name = baseNameOf(target);
-  const long limit = pathconf(directoryOf(target).c_str(), _PC_NAME_MAX);
-  const std::size_t nameMax = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
-  if (name.size() + LONGEST_SUFFIX <= nameMax) return name;
-  const std::size_t kept = nameMax > LONGEST_SUFFIX + HASH_DIGITS + 1 ? nameMax - LONGEST_SUFFIX - HASH_DIGITS - 1 : 0;
-  return name.substr(0, kept) + "~" + hashText(name);
-}
-
-// The process id of a temporary name: stem, TEMPORARY_MARK, digits, ".", digits; 0 otherwise.
-long temporaryOwner(const std::string& name, const std::string& stem) {
-  const std::string prefix = stem + TEMPORARY_MARK;
-  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
-  const std::size_t dot = name.find('.', prefix.size());
-  const auto allDigits = [&name](std::size_t from, std::size_t to) {
-    if (from >= to || to - from > 10) return false;
-    for (std::size_t i = from; i < to; ++i)
-      if (name[i] < '0' || name[i] > '9') return false;
-    return true;
-  };
-  if (dot == std::string::npos || !allDigits(prefix.size(), dot) || !allDigits(dot + 1, name.size())) return 0;
-  return std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-}
-
-// A process that cannot be signalled for want of permission still runs.
-bool processGone(long pid) {
-  return pid > 0 && pid <= INT_MAX && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
+// Room kept in a fresh name for the process id, "." and the counter, so that every process
+// cuts a long prefix at the same place.
+constexpr std::size_t NUMBERS_ROOM = 22;
+// Written data handed to the disk while more arrives.
+constexpr std::uint64_t FLUSH_STEP = 8u << 20;
 
 // A step that fails without an error number counts as EIO.
 int lastError() { return errno != 0 ? errno : EIO; }
@@ -107,13 +54,55 @@ bool copyFile(const std::string& from, const std::string& to) {
   return target.close();
 }
 
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// The directory and the last part of a prefix, that part cut to leave room for the numbers.
+struct SplitPrefix {
+  std::string directory;
+  std::string name;
+};
+
+SplitPrefix splitPrefix(const std::string& prefix) {
+  const std::size_t slash = prefix.rfind('/');
+  SplitPrefix split{slash == std::string::npos ? std::string() : prefix.substr(0, slash + 1),
+                    slash == std::string::npos ? prefix : prefix.substr(slash + 1)};
+  if (split.name.size() > NAME_MAX - NUMBERS_ROOM) split.name.resize(NAME_MAX - NUMBERS_ROOM);
+  return split;
+}
+
+// The writer's process id of a fresh name's rest ("<pid>.<n>"), or 0 when it is not one.
+pid_t writerOf(const std::string& rest) {
+  const std::size_t dot = rest.find('.');
+  if (dot == 0 || dot == std::string::npos || dot > 10 || dot + 1 == rest.size()) return 0;
+  if (rest.find_first_not_of("0123456789", dot + 1) != std::string::npos) return 0;
+  if (rest.find_first_not_of("0123456789") != dot) return 0;
+  const long long pid = std::stoll(rest.substr(0, dot));
+  return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+std::function<void(const std::string&)>& beforeCommitHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+// Ended in this process's view; a writer seen only in another namespace still holds its lock.
+bool hasEnded(pid_t pid) { return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH; }
+
 }  // namespace
 
 FileReplacement::FileReplacement(std::string target, std::string temporary)
-    : target_(std::move(target)), temporary_(std::move(temporary)), freshName_(temporary_.empty()) {}
+    : target_(std::move(target)), temporary_(std::move(temporary)) {
+  if (temporary_.empty()) freshPrefix_ = freshPrefixOf(target_);
+}
+
+FileReplacement::FileReplacement(std::string target, FreshName fresh)
+    : target_(std::move(target)), freshPrefix_(std::move(fresh.prefix)) {}
 
 FileReplacement::~FileReplacement() {
   file_ = UniqueFd();
+  // Removed while still locked, so that no one takes it for a dead writer's file meanwhile.
   if (created_ && !committed_) std::remove(temporary_.c_str());
 }
 
@@ -122,22 +111,32 @@ int FileReplacement::fail(int error) {
   return error_;
 }
 
+int FileReplacement::createFresh() {
+  static std::atomic<unsigned> counter{0};
+  const SplitPrefix split = splitPrefix(freshPrefix_);
+  const std::string prefix = split.directory + split.name + std::to_string(getpid()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = prefix + std::to_string(counter++);
+    file_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (file_.isOpen()) break;
+    if (errno != EEXIST) return lastError();
+  }
+  if (!file_.isOpen()) return EEXIST;
+  created_ = true;
+  while (flock(file_.get(), LOCK_EX) != 0)
+    if (errno != EINTR) return lastError();
+  hold_ = UniqueFd(::fcntl(file_.get(), F_DUPFD_CLOEXEC, 0));
+  return hold_.isOpen() ? 0 : lastError();
+}
+
 int FileReplacement::open(bool keepAttributes) {
-  if (freshName_) {
-    static std::atomic<unsigned> counter{0};
-    // The target's directory part, its final slash included.
-    const std::string directory = target_.substr(0, target_.size() - baseNameOf(target_).size());
-    const std::string stem = directory + temporaryStem(target_) + TEMPORARY_MARK + std::to_string(getpid()) + ".";
-    for (int attempt = 0; attempt < 100 && !file_.isOpen(); ++attempt) {
-      temporary_ = stem + std::to_string(counter++);
-      file_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-      if (!file_.isOpen() && errno != EEXIST) break;
-    }
+  if (!freshPrefix_.empty()) {
+    if (const int error = createFresh()) return fail(error);
   } else {
     file_ = UniqueFd(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file_.isOpen()) return fail(lastError());
+    created_ = true;
   }
-  if (!file_.isOpen()) return fail(lastError());
-  created_ = true;
   if (!keepAttributes) return 0;
   struct stat old {};
   if (stat(target_.c_str(), &old) != 0) return 0;
@@ -150,7 +149,18 @@ int FileReplacement::open(bool keepAttributes) {
 int FileReplacement::write(const char* data, std::size_t size) {
   if (error_ != 0) return error_;
   if (!file_.isOpen()) return fail(EBADF);
-  return writeAll(file_.get(), data, size) ? 0 : fail(lastError());
+  if (!writeAll(file_.get(), data, size)) return fail(lastError());
+  written_ += size;
+  if (written_ - flushed_ >= FLUSH_STEP) startFlush();
+  return 0;
+}
+
+void FileReplacement::startFlush() {
+  if (!file_.isOpen() || written_ == flushed_) return;
+  // Only a start: a failure shows in the flush of finish.
+  (void)sync_file_range(file_.get(), static_cast<off64_t>(flushed_), static_cast<off64_t>(written_ - flushed_),
+                        SYNC_FILE_RANGE_WRITE);
+  flushed_ = written_;
 }
 
 int FileReplacement::finish() {
@@ -171,42 +181,81 @@ bool FileReplacement::keepBackup(const std::string& backup) const {
 int FileReplacement::commit() {
   if (error_ != 0) return error_;
   if (!created_ || file_.isOpen()) return fail(EBADF);
+  if (beforeCommitHook()) beforeCommitHook()(temporary_);
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(lastError());
   committed_ = true;
+  hold_ = UniqueFd();
   return syncDirectory();
-}
-
-void FileReplacement::removeStaleTemporaries(const std::vector<std::string>& targets) {
-  std::map<std::string, std::set<std::string>> stems;
-  for (const std::string& target : targets) stems[directoryOf(target)].insert(temporaryStem(target));
-  const long self = static_cast<long>(getpid());
-  for (const auto& [directory, wanted] : stems) {
-    const std::unique_ptr<DIR, DirectoryClose> stream(opendir(directory.c_str()));
-    if (!stream) continue;
-    while (const dirent* entry = readdir(stream.get())) {
-      const std::string name = entry->d_name;
-      const std::size_t mark = name.rfind(TEMPORARY_MARK);
-      if (mark == std::string::npos || wanted.count(name.substr(0, mark)) == 0) continue;
-      const long owner = temporaryOwner(name, name.substr(0, mark));
-      if (owner != self && processGone(owner)) ::unlink((directory + "/" + name).c_str());
-    }
-  }
 }
 
 // The rename lives in the directory: without this it may not survive a power cut.
 int FileReplacement::syncDirectory() {
-  UniqueFd entries(::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const std::size_t slash = target_.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+  UniqueFd entries(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!entries.isOpen()) return fail(lastError());
   if (::fsync(entries.get()) != 0) return fail(lastError());
   return 0;
 }
 
 int replaceFile(const std::string& target, std::string_view content, bool keepAttributes) {
+  removeAbandonedFiles(freshPrefixOf(target));
   FileReplacement replacement(target);
   if (const int error = replacement.open(keepAttributes)) return error;
   replacement.write(content);
   if (const int error = replacement.finish()) return error;
   return replacement.commit();
+}
+
+void setBeforeCommitHook(std::function<void(const std::string& temporary)> hook) {
+  beforeCommitHook() = std::move(hook);
+}
+
+namespace {
+
+// Removes, in one pass over directory, the files whose names are one of names (cut prefixes)
+// followed by a dead writer's numbers.
+void removeAbandonedIn(const std::string& directory, const std::set<std::string>& names,
+                       const std::function<void(int fd)>& beforeRemoval) {
+  const std::unique_ptr<DIR, DirCloser> entries(opendir(directory.empty() ? "." : directory.c_str()));
+  if (!entries) return;
+  while (const dirent* entry = readdir(entries.get())) {
+    const std::string name = entry->d_name;
+    const std::size_t digits = name.find_last_not_of("0123456789.");
+    if (digits == std::string::npos) continue;
+    // The prefix ends before the writer's numbers; a prefix may end in digits itself.
+    pid_t writer = 0;
+    for (std::size_t end = digits + 1; end <= name.size() && writer == 0; ++end)
+      if (names.count(name.substr(0, end)) != 0) writer = writerOf(name.substr(end));
+    if (writer == 0 || !hasEnded(writer)) continue;
+    const std::string path = directory + name;
+    // Never blocks on a FIFO, never follows a link out of the directory.
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    struct stat named {};
+    if (!file.isOpen() || fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+    if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // Another cleaner may have removed it and a new writer taken the name meanwhile.
+    if (stat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) continue;
+    if (beforeRemoval) beforeRemoval(file.get());
+    std::remove(path.c_str());
+  }
+}
+
+}  // namespace
+
+void removeAbandonedFiles(const std::string& prefix, const std::function<void(int fd)>& beforeRemoval) {
+  const SplitPrefix split = splitPrefix(prefix);
+  removeAbandonedIn(split.directory, {split.name}, beforeRemoval);
+}
+
+void removeAbandonedFiles(const std::vector<std::string>& prefixes) {
+  std::map<std::string, std::set<std::string>> byDirectory;
+  for (const std::string& prefix : prefixes) {
+    const SplitPrefix split = splitPrefix(prefix);
+    byDirectory[split.directory].insert(split.name);
+  }
+  for (const auto& [directory, names] : byDirectory) removeAbandonedIn(directory, names, {});
 }
 
 }  // namespace veskl

@@ -4,12 +4,16 @@
 // can be kept under a backup name first, as a hard link (a copy where links are impossible).
 // Content is written in any number of pieces: open, write..., finish, commit. A temporary file
 // that is not committed is removed at the end of the object. One object is used by one thread.
-// A fresh temporary name is the target's name, ".tmp", the process id, "." and a counter; a
-// target name too long for that within the directory's name limit is shortened first and
-// completed by its hash, so that the temporary names of two targets never meet.
+//
+// A fresh temporary name is the prefix, the process id, "." and a counter, created exclusively
+// and cut to fit the file system's name limit, so no other writer in any process can share it.
+// Its writer holds a lock on it until the commit or the end of the object, so that
+// removeAbandonedFiles tells a dead writer's file from a live one's.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +24,15 @@ namespace veskl {
 
 class FileReplacement {
  public:
-  // temporary names the file the content is written to; "" picks a fresh name beside target.
+  // A fresh temporary name from this prefix (a path) instead of a given name.
+  struct FreshName {
+    std::string prefix;
+  };
+
+  // temporary names the file the content is written to, emptied when it exists: for a name
+  // that its writers' own locks keep to one writer. "" picks a fresh name from target + ".tmp".
   explicit FileReplacement(std::string target, std::string temporary = "");
+  FileReplacement(std::string target, FreshName fresh);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -29,9 +40,12 @@ class FileReplacement {
   // Creates the temporary file (mode 0666 under the umask). keepAttributes gives it the mode of
   // the current target and, for a privileged writer, its owner. 0 or the error number.
   int open(bool keepAttributes);
-  // Appends size bytes. 0 or the error number; the first failure is kept.
+  // Appends size bytes; the disk writes start while more arrives. 0 or the error number; the
+  // first failure is kept.
   int write(const char* data, std::size_t size);
   int write(std::string_view data) { return write(data.data(), data.size()); }
+  // Starts writing what is not on disk yet without waiting, so that finish waits less.
+  void startFlush();
   // Flushes the content to disk and closes the file. 0 or the first error number of the
   // replacement.
   int finish();
@@ -42,30 +56,46 @@ class FileReplacement {
   // the error number; when only the flush of the directory failed, target holds the new
   // content already but may lose it in a power cut.
   int commit();
-  // Removes the fresh-named temporary files of the targets that processes no longer running
-  // left behind, reading each directory once; those of running processes, this one's
-  // included, stay.
-  static void removeStaleTemporaries(const std::vector<std::string>& targets);
 
   const std::string& temporaryName() const { return temporary_; }
   const std::string& target() const { return target_; }
 
  private:
   int fail(int error);
+  int createFresh();
   int syncDirectory();
 
   std::string target_;
   std::string temporary_;
-  bool freshName_;
+  std::string freshPrefix_;
   UniqueFd file_;
+  // Keeps the writer's lock on the temporary file after the file itself is closed.
+  UniqueFd hold_;
   bool created_ = false;
   bool committed_ = false;
   int error_ = 0;
+  std::uint64_t written_ = 0;
+  std::uint64_t flushed_ = 0;
 };
 
-// The whole replacement of target by content through a fresh temporary name. 0 or the first
+// The whole replacement of target by content through a fresh temporary name, after what dead
+// writers left of it is removed. 0 or the first
 // error number; on failure target is as it was, unless only its directory could not be
 // flushed (see commit).
 int replaceFile(const std::string& target, std::string_view content, bool keepAttributes);
+
+// Runs in every commit just before the rename, with the temporary name; "{}" for none. For
+// fault injection (a process stopped at that point); set while the process has one thread.
+void setBeforeCommitHook(std::function<void(const std::string& temporary)> hook);
+
+// Removes the files of a fresh-name prefix whose writer has died; each is handed first, open
+// for reading and locked, to beforeRemoval.
+void removeAbandonedFiles(const std::string& prefix, const std::function<void(int fd)>& beforeRemoval = {});
+
+// The fresh-name prefix of a replacement made without a temporary name.
+inline std::string freshPrefixOf(const std::string& target) { return target + ".tmp"; }
+
+// The same for several prefixes, reading each directory once.
+void removeAbandonedFiles(const std::vector<std::string>& prefixes);
 
 }  // namespace veskl

@@ -63,6 +63,10 @@ TEST_F(DueCheckTest, EveryRowOfTheDecision) {
       {"one second older than the interval", std::string("1000"), true, 30 * vesktest::DAY + 1, std::string("30"), true,
        std::nullopt},
       {"default interval", std::string("1000"), true, 29 * vesktest::DAY, std::nullopt, false, std::string("1000")},
+      {"2^57 + 1 days, no day", std::string("1000"), true, 2 * vesktest::DAY, std::string("144115188075855873"), false,
+       std::string("1000")},
+      {"more days than a number holds", std::string("1000"), true, 4000 * vesktest::DAY,
+       std::string("99999999999999999999999"), false, std::string("1000")},
   };
   for (const Row& row : rows) {
     // The file's age is set against the clock; a check that straddles a second runs again.

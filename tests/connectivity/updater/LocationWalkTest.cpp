@@ -176,6 +176,34 @@ TEST_F(LocationWalkTest, AnnouncedLocationsAreAdoptedUnlessTheLocationIsAnAddres
   }
 }
 
+TEST_F(LocationWalkTest, AFileFetchedOverHttpsNeverMovesTheLocationToHttp) {
+  const vesktest::TestCertificates certs;
+  root.write("TrustList.pem", certs.caPem());
+  vesktest::HttpPeer secure(certs.signedForLoopback());
+  const std::string location = "https://localhost:" + std::to_string(secure.port()) + "/sp.xml";
+  const std::string announcedPort = std::to_string(secure.port() + 1);
+  struct Case {
+    const char* name;
+    std::vector<std::string> transports;
+    std::string storedAfter;
+  };
+  const Case cases[] = {
+      {"http only stays https", {"http"}, location},
+      {"https is adopted", {"http", "https"}, "https://127.0.0.1:" + announcedPort + "/sp.xml"},
+  };
+  for (const Case& c : cases) {
+    const std::string announcing =
+        providerText("new", {entryXml("US", "", "SP_Config_1", "127.0.0.1", announcedPort, c.transports, "/sp.xml")});
+    secure.route("/sp.xml", file(announcing));
+    locations(line(key(0), location));
+    ServiceProviderUpdater updater("");
+    updater.updateIfRequired(false);
+    EXPECT_EQ(provider(), announcing) << c.name;
+    EXPECT_EQ(property(key(0)), c.storedAfter) << c.name;
+    EXPECT_EQ(updater.getLocationUrl().toString(), c.storedAfter) << c.name;
+  }
+}
+
 TEST_F(LocationWalkTest, AnAbsorbedFailureEndsTheWalkAsAnUpdate) {
   server.route("/sp.xml", file(providerText("new")));
   // The policy refuses the https location when its path is opened: that failure is cleaned up

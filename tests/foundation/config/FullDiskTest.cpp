@@ -49,6 +49,8 @@ int storeOnFullDisk(const std::string& mountPoint) {
   const std::optional<veskl::VeskMessage> failure = vesktest::veskFailureOf([&] { config.store(false); });
   if (!failure) return 2;
   if (failure->getIdAsInt() != veskl::VeskMessage::GenInternalError) return 3;
+  // The write that failed, not a bare "Unexpected exception".
+  if (failure->getText() != "Writing " + connect + " failed: No space left on device") return 7;
   if (vesktest::readFile(connect) != before) return 4;
   if (config.getProperty("A") != std::string(16384, 'n')) return 5;
   std::remove((mountPoint + "/filler").c_str());
@@ -60,7 +62,8 @@ TEST(FullDiskTest, StoreOnFullDiskThrowsAndKeepsTheOldFile) {
   vesktest::TempDir mountPoint;
   const int status = vesktest::runInChild([&] { return storeOnFullDisk(mountPoint.path()); });
   if (status == SKIP) GTEST_SKIP() << "cannot mount a private tmpfs here (needs CAP_SYS_ADMIN)";
-  EXPECT_EQ(0, status) << "1 not filled, 2 no failure, 3 wrong id, 4 old file changed, 5 change lost, 6 retry failed";
+  EXPECT_EQ(0, status) << "1 not filled, 2 no failure, 3 wrong id, 4 old file changed, 5 change lost, 6 retry failed, "
+                          "7 the cause not told";
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Durable replacement of a file: the old content stays until the commit, a failure or an
 // unfinished replacement leaves no temporary file, the backup is a link to the old content.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cmn/internal/FileReplacement.h"
 #include "common/ChildProcess.h"
@@ -122,6 +126,68 @@ TEST(FileReplacement, TheDirectoryIsFlushedAfterTheRename) {
   EXPECT_EQ(status, EACCES);
   EXPECT_EQ(dir.read("target"), "new") << "the rename itself went through";
   EXPECT_EQ(entriesIn(dir), 1);
+}
+
+TEST(FileReplacement, FreshNamesAreOwnAndWithinTheNameLimit) {
+  vesktest::TempDir dir;
+  for (const std::size_t length : {std::size_t{10}, std::size_t{NAME_MAX}}) {
+    const std::string target = dir.file(std::string(length, 'n'));
+    FileReplacement first(target);
+    FileReplacement second(target);
+    ASSERT_EQ(first.open(false), 0) << length;
+    ASSERT_EQ(second.open(false), 0) << length;
+    EXPECT_NE(first.temporaryName(), second.temporaryName());
+    for (const FileReplacement* replacement : {&first, &second})
+      EXPECT_LE(std::filesystem::path(replacement->temporaryName()).filename().string().size(), std::size_t{NAME_MAX});
+    first.write("first");
+    second.write("second");
+    ASSERT_EQ(first.finish(), 0);
+    ASSERT_EQ(second.finish(), 0);
+    ASSERT_EQ(first.commit(), 0);
+    ASSERT_EQ(second.commit(), 0);
+    EXPECT_EQ(dir.read(std::string(length, 'n')), "second") << length;
+  }
+  EXPECT_EQ(entriesIn(dir), 2);
+}
+
+// A writer killed before its commit leaves its temporary file; the next replacement of the same
+// target removes it, and leaves the temporary file of a writer that is still at work.
+TEST(FileReplacement, TheNextReplacementRemovesWhatADeadWriterLeft) {
+  vesktest::TempDir dir;
+  dir.write("target", "old");
+  const auto writeAndStop = [&](int signal) {
+    return vesktest::startChild([&dir, signal] {
+      FileReplacement replacement(dir.file("target"));
+      if (replacement.open(false) != 0) return 1;
+      replacement.write("unfinished");
+      replacement.finish();
+      kill(getpid(), signal);
+      return 0;
+    });
+  };
+  const pid_t live = writeAndStop(SIGSTOP);
+  struct EndLive {
+    pid_t pid;
+    ~EndLive() {
+      kill(pid, SIGKILL);
+      vesktest::waitForChild(pid);
+    }
+  } endLive{live};
+  int status = 0;
+  ASSERT_EQ(waitpid(live, &status, WUNTRACED), live);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  const pid_t dead = writeAndStop(SIGKILL);
+  ASSERT_EQ(vesktest::waitForChild(dead), 128 + SIGKILL);
+  ASSERT_EQ(entriesIn(dir), 3) << "each writer left its temporary file";
+
+  EXPECT_EQ(veskl::replaceFile(dir.file("target"), "new", false), 0);
+  EXPECT_EQ(dir.read("target"), "new");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    left.push_back(entry.path().filename().string());
+  ASSERT_EQ(left.size(), 2u) << "the dead writer's file is gone, the live one's stays";
+  const std::string liveName = left[0] == "target" ? left[1] : left[0];
+  EXPECT_EQ(liveName.rfind("target.tmp" + std::to_string(live) + ".", 0), 0u) << liveName;
 }
 
 }  // namespace
