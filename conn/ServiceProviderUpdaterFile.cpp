@@ -245,8 +245,7 @@ void ServiceProviderUpdater::install(Fetched& fetched) {
     candidate = unpacked.get();
   }
   LocationDefinition fresh(serviceProvider, candidate->temporaryName());
-  fresh.createLocationFile();
-  adoptLocation(fresh);
+  adoptLocation(fresh.createLocationFileAndFind(ConnectivityService::SP_Config_1));
   if (!replaceUnderLocks(fresh, *candidate)) return;
   fileSettled = true;
   if (fetched.lastModified > 0) lastUpdateTime = fetched.lastModified;
@@ -290,8 +289,7 @@ std::unique_ptr<FileReplacement> ServiceProviderUpdater::inflateSPFile(FileRepla
   return out;
 }
 
-void ServiceProviderUpdater::adoptLocation(LocationDefinition& fresh) {
-  const ConnectionInfoEntry entry = fresh.getServiceDestination(ConnectivityService::SP_Config_1);
+void ServiceProviderUpdater::adoptLocation(const ConnectionInfoEntry& entry) {
   if (entry == ConnectionInfoEntry()) return;
   bool https = false;
   for (const std::string& transport : entry.getXSupportedTransports()) {
