@@ -1,19 +1,19 @@
 // A provider file update by the updater beside the command a user would compare it with, both
 // timed as whole processes from the same loopback server (bench_sendfile_server, one for each
-// file): this program run as "update ROOT URL" makes one update in a process of its own, against
+// file): this program run as "update ROOT" makes one update of the location that ROOT's
+// connectivity file names, in a process of its own, against
 //   curl -o f URL && sync f                                    (plain)
 //   curl -o f.gzip URL && gzip -dc f.gzip > f && sync f.gzip f  (gzip; the update keeps both)
 // Ours and the reference alternate in pairs, the first place taken in turn, and the ratios are
 // taken pair by pair. Then the update alone at 1k to 1M entries, for the growth of its time and
 // memory with the file. Lines starting with "UPDATE_" are the rows bench/run_all.py prints.
 //   bench_ProviderFileUpdateBench [PAIRS]
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchStats.h"
