@@ -389,8 +389,7 @@ class TagTable {
       if ((first & candidate.mask[0]) != candidate.head[0] || (second & candidate.mask[1]) != candidate.head[1])
         continue;
       if (candidate.size <= 2 * WORD) return candidate.tag;
-      if (candidate.size <= available && sameBytes(p + 2 * WORD, candidate.text + 2 * WORD, candidate.size - 2 * WORD))
-        return candidate.tag;
+      if (candidate.size <= available && sameTail(p, candidate.text, candidate.size)) return candidate.tag;
     }
     return TagAt();
   }
@@ -411,6 +410,15 @@ class TagTable {
     std::uint64_t value;
     std::memcpy(&value, p, WORD);
     return value;
+  }
+
+  // The bytes after the first sixteen of a tag of size > 16, a word at a time; the last word
+  // may overlap the one before it.
+  static bool sameTail(const char* p, const char* tag, std::size_t size) {
+    std::size_t at = 2 * WORD;
+    for (; at + WORD < size; at += WORD)
+      if (word(p + at) != word(tag + at)) return false;
+    return word(p + size - WORD) == word(tag + size - WORD);
   }
 
   void add(const std::string& text, TagKind kind, int index) {
