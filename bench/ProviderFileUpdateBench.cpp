@@ -1,7 +1,6 @@
 // A provider file update by the updater beside the command a user would compare it with, both
 // timed as whole processes from the same loopback server (bench_sendfile_server, one for each
-// file): this program run as "update ROOT" makes one update of the location that ROOT's
-// connectivity file names, in a process of its own, against
+// file): bench_ProviderFileUpdateDriver makes one update in a process of its own, against
 //   curl -o f URL && sync f                                    (plain)
 //   curl -o f.gzip URL && gzip -dc f.gzip > f && sync f.gzip f  (gzip; the update keeps both)
 // Ours and the reference alternate in pairs, the first place taken in turn, and the ratios are
@@ -9,67 +8,25 @@
 // memory with the file. Lines starting with "UPDATE_" are the rows bench/run_all.py prints.
 //   bench_ProviderFileUpdateBench [PAIRS]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "BenchStats.h"
 #include "Holmrak/Log.h"
 #include "ProviderFiles.h"
 #include "SendfileServerProcess.h"
-#include "cmn/Config.h"
 #include "common/GzipText.h"
 #include "common/RootDataDir.h"
-#include "conn/ServiceProviderUpdater.h"
 
 namespace {
 
 // 50 MiB.
 constexpr int MAIN_ENTRIES = 173000;
 constexpr int SCALING_RUNS = 3;
+// Where the driver writes its peak memory growth.
 const char* const PEAK_FILE = "update-peak";
-
-// A field of /proc/self/status in kB ("VmHWM", "VmRSS").
-long statusKilobytes(const std::string& field) {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (status == nullptr) return -1;
-  char line[256];
-  long value = -1;
-  while (std::fgets(line, sizeof line, status) != nullptr)
-    if (std::string(line).rfind(field + ":", 0) == 0) value = std::atol(line + field.size() + 1);
-  std::fclose(status);
-  return value;
-}
-
-// Starts the peak (VmHWM) afresh from the current resident size.
-void resetPeak() {
-  if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
-    std::fputs("5", refs);
-    std::fclose(refs);
-  }
-}
-
-// The child: one update of the root's provider; prints its own seconds, and writes the peak
-// resident memory above the size before the update (kB) to PEAK_FILE in the root.
-int runUpdate(const std::string& root) {
-  Holmrak::Log::SetMinLogLevel(0);
-  veskl::Config::setRootDataDirectory(root);
-  const long before = statusKilobytes("VmRSS");
-  resetPeak();
-  const auto start = std::chrono::steady_clock::now();
-  veskl::ServiceProviderUpdater updater("");
-  updater.updateIfRequired(false);
-  const double seconds = vbench::secondsSince(start);
-  const long peak = statusKilobytes("VmHWM") - before;
-  std::printf("%.6f\n", seconds);
-  std::FILE* out = std::fopen((root + "/" + PEAK_FILE).c_str(), "w");
-  if (out == nullptr) return 1;
-  std::fprintf(out, "%ld\n", peak);
-  return std::fclose(out) == 0 ? 0 : 1;
-}
 
 struct Pairs {
   std::vector<double> ratios;
@@ -80,8 +37,6 @@ struct Pairs {
 
 class UpdateBench {
  public:
-  explicit UpdateBench(std::string self) : self_(std::move(self)) {}
-
   std::string file(const std::string& name) const { return root_.file(name); }
   void write(const std::string& name, const std::string& content) const { root_.write(name, content); }
 
@@ -89,7 +44,7 @@ class UpdateBench {
   // If-Modified-Since is sent.
   vbench::Run update(const std::string& url, long* peakKib) const {
     prepare(url);
-    const vbench::Run run = vbench::runTimed({self_, "update", root_.path()});
+    const vbench::Run run = vbench::runTimed({VESK_UPDATE_DRIVER, root_.path()});
     check(run);
     *peakKib = readPeak();
     return run;
@@ -100,7 +55,8 @@ class UpdateBench {
     Pairs result;
     for (int round = 0; round < count; ++round) {
       prepare(url);
-      const auto [own, ref] = vbench::runAlternating({self_, "update", root_.path()}, {"sh", "-c", reference}, round);
+      const auto [own, ref] =
+          vbench::runAlternating({VESK_UPDATE_DRIVER, root_.path()}, {"sh", "-c", reference}, round);
       check(own);
       check(ref);
       result.ratios.push_back(own.wallSeconds / ref.wallSeconds);
@@ -123,7 +79,6 @@ class UpdateBench {
   }
   long readPeak() const { return std::atol(root_.read(PEAK_FILE).c_str()); }
 
-  std::string self_;
   vesktest::RootDataDir root_;
 };
 
@@ -137,10 +92,9 @@ void printRow(const std::string& name, const Pairs& pairs, std::size_t fileSize)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "update") return runUpdate(argv[2]);
   const int pairCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
   Holmrak::Log::SetMinLogLevel(0);
-  const UpdateBench bench(argv[0]);
+  const UpdateBench bench;
 
   std::string plain = veskbench::generateUpdateFile(MAIN_ENTRIES);
   bench.write("served.xml", plain);
