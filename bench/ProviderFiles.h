@@ -1,7 +1,8 @@
-// Generated provider files for the location benchmarks: the text of a file with a given number
-// of entries.
+// Generated provider files for the location and update benchmarks: the text of a file with a
+// given number of entries.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace veskbench {
@@ -38,6 +39,32 @@ inline std::string generateProviderFile(int entries, bool withAddresses) {
          "  </Service-Provider-Connection-Information>\n"
          "  <ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\">\n"
          "    <ds:SignatureValue>QUJD</ds:SignatureValue>\n  </ds:Signature>\n</Location-Definition>\n";
+}
+
+// A provider's file for every country, as an update downloads it: the first entry for this
+// machine's country ("US"), the file's own "SP_Config_1" entry half way, and all the others for
+// another country, which the local copy leaves out. About 276 bytes an entry.
+inline std::string generateUpdateFile(int entries) {
+  const auto entry = [](const std::string& country, const std::string& destination, const std::string& host) {
+    return "<Service-Provider-Connection-Information-Entry><Country-Region>" + country +
+           "</Country-Region><Service-Destination>" + destination + "</Service-Destination><Host-Name>" + host +
+           "</Host-Name><Port>443</Port><Supported-Transports>https</Supported-Transports><URI>/p</URI>"
+           "</Service-Provider-Connection-Information-Entry>\n";
+  };
+  const std::string other = entry("DE", "Profile", "profile.example.test");
+  std::string text =
+      "<Service-Provider>Dravik</Service-Provider>\n<Service-Provider-Connection-Information>\n"
+      "<Configuration-Date>2024-05-01</Configuration-Date>\n";
+  text.reserve(text.size() + static_cast<std::size_t>(entries) * other.size() + 256);
+  for (int i = 0; i < entries; ++i) {
+    if (i == 0)
+      text += entry("US", "Profile", "127.0.0.1");
+    else if (i == entries / 2)
+      text += entry("DE", "SP_Config_1", "127.0.0.1");
+    else
+      text += other;
+  }
+  return text + "</Service-Provider-Connection-Information>\n";
 }
 
 }  // namespace veskbench

@@ -47,6 +47,43 @@ def row(path, reference, low, median, goal, met):
     rows.append((path, reference, "%.3f" % low, "%.3f" % median, goal, "yes" if met else "NO"))
 
 
+def provider_file_update_rows():
+    """The provider file update against curl -o and sync (plain) and curl, gzip -dc and sync (gzip),
+    both as whole processes in alternated pairs, ratios taken pair by pair; then the update alone
+    from 1k to 1M entries for the growth of its time and memory."""
+    pairs = max(30, ROUNDS)
+    _, out = timed([os.path.join(BENCH, "bench_ProviderFileUpdateBench"), str(pairs)])
+    lines = out.splitlines()
+    for line in lines:
+        if not line.startswith("UPDATE_"):
+            notes.append(line)
+    for line in lines:
+        if not line.startswith("UPDATE_ROW|"):
+            continue
+        _, kind, low, median, count, ours, ref, peak, size = line.split("|")
+        reference = ("curl -o f && sync f" if kind == "plain" else
+                     "curl -o f.gzip && gzip -dc f.gzip > f && sync f.gzip f")
+        rows.append(("provider file update, %s, 50 MiB, whole process (%s pairs, medians %s s / %s s)"
+                     % (kind, count, ours, ref), reference, low, median, "<= 1.3x its time",
+                     "yes" if float(median) <= 1.3 else "NO"))
+        rows.append(("  peak memory growth / file size, %s" % kind, "-", "-", "%.3f" % (int(peak) / int(size)),
+                     "< 1", "yes" if int(peak) < int(size) else "NO"))
+    scale = [l.split("|")[1:] for l in lines if l.startswith("UPDATE_SCALE|")]
+    if not scale:
+        return
+    entries = [int(s[0]) for s in scale]
+    seconds = [float(s[2]) for s in scale]
+    steps = [seconds[i + 1] / seconds[i] for i in range(len(seconds) - 1)]
+    rows.append(("provider file update %s entries: %s s" % (" / ".join("%dk" % (e // 1000) for e in entries),
+                                                          " / ".join("%.3f" % t for t in seconds)),
+                 "-", "-", "-", "linear (each 10x of entries <= 12x the time)",
+                 "yes" if all(step <= 12 for step in steps) else "NO"))
+    peaks = [int(s[3]) for s in scale]
+    rows.append(("  peak memory growth: " + " / ".join("%.1f" % (p / 1024) for p in peaks) + " MiB (files " +
+                 " / ".join("%.1f" % (int(s[1]) / 1024) for s in scale) + " MiB)", "-", "-", "-",
+                 "flat: grows < 2 MiB with the file", "yes" if max(peaks) - min(peaks) < 2048 else "NO"))
+
+
 # Download over loopback: the library's driver and the curl command against the same sendfile
 # server, alternated inside the download benchmark, which prints the server's capacity and its row.
 _, out = timed([os.path.join(BENCH, "bench_HttpDownloadBench"), str(ROUNDS)])
@@ -120,6 +157,8 @@ for size, goal in ((8192, 0.65), (64 << 20, 0.6)):
         ">= %.2f of its throughput" % goal, median >= goal)
 
 shutil.rmtree(work)
+
+provider_file_update_rows()
 
 widths = [max(len(r[i]) for r in rows + [("path", "reference", "min", "median", "goal", "met")]) for i in range(6)]
 line = lambda r: " | ".join(c.ljust(w) for c, w in zip(r, widths))

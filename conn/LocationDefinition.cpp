@@ -112,6 +112,43 @@ int matchScore(const ConnectionInfoEntry& entry, const UrlParts& url) {
   return stringEqualsIgnoreCase(url.file.substr(0, k), uri.substr(0, k)) ? 4 : 3;
 }
 
+// createLocationFile, looking for the entry *name in the same pass when name is not null.
+SpConfigParser::Lookup makeLocalCopy(LocationDefinition& definition, const std::string* name,
+                                     ConnectionInfoEntry* found) {
+  static const std::string METHOD = "createLocationFile()";
+  const std::string& CLASSNAME = LocationDefinition::CLASSNAME;
+  VESK_ENTRY(CLASSNAME, METHOD);
+  const SystemLocale locale = definition.getSystemLocale();
+  SpConfigParser::Lookup lookup = SpConfigParser::Lookup::UNKNOWN;
+  traceVeskFailuresAndRethrow(TraceLevel::SEVERE, CLASSNAME, METHOD, "Invalid File!", [&] {
+    std::string text;
+    lookup = SpConfigParser::formatSpecDoc(definition.getFileName(), &text, locale.getCountryRegion(),
+                                           locale.getStateProvince(), name, found);
+    definition.writeDocumentToFile(&text);
+  });
+  VESK_EXIT(CLASSNAME, METHOD);
+  return lookup;
+}
+
+// The lines of getServiceDestination(name) when its parse of the file succeeds, so that an
+// update's trace stays as it was when the lookup parsed the file a second time.
+void traceLookupOfParsedFile(const std::string& name, bool found) {
+  static const std::string LOOKUP = "getServiceDestination(string)";
+  static const std::string LAZY_PARSE = "lazyParse()";
+  static const std::string PARSE = "parse()";
+  static const std::string ENTRIES = "parseSPConnInfoEntry()";
+  const std::string& CLASSNAME = LocationDefinition::CLASSNAME;
+  VESK_ENTRY(CLASSNAME, LOOKUP);
+  VESK_ENTRY(CLASSNAME, LAZY_PARSE);
+  VESK_ENTRY(SpConfigParser::CLASSNAME, PARSE);
+  VESK_ENTRY(SpConfigParser::CLASSNAME, ENTRIES);
+  VESK_EXIT(SpConfigParser::CLASSNAME, ENTRIES);
+  VESK_EXIT(SpConfigParser::CLASSNAME, PARSE);
+  VESK_EXIT(CLASSNAME, LAZY_PARSE);
+  if (!found) VESK_TRACE(WARNING, CLASSNAME, LOOKUP, "Entry " + name + " not Found", nullptr);
+  VESK_EXIT(CLASSNAME, LOOKUP);
+}
+
 }  // namespace
 
 LocationDefinition::LocationDefinition(std::string provider, bool create) {
@@ -213,16 +250,14 @@ std::string LocationDefinition::getConnectivityConfigDir() {
   return connectivityDir;
 }
 
-void LocationDefinition::createLocationFile() {
-  static const std::string METHOD = "createLocationFile()";
-  VESK_ENTRY(CLASSNAME, METHOD);
-  const SystemLocale locale = getSystemLocale();
-  traceVeskFailuresAndRethrow(TraceLevel::SEVERE, CLASSNAME, METHOD, "Invalid File!", [&] {
-    std::string text;
-    SpConfigParser::formatSpecDoc(fileName, &text, locale.getCountryRegion(), locale.getStateProvince());
-    writeDocumentToFile(&text);
-  });
-  VESK_EXIT(CLASSNAME, METHOD);
+void LocationDefinition::createLocationFile() { makeLocalCopy(*this, nullptr, nullptr); }
+
+ConnectionInfoEntry LocationDefinition::createLocationFileAndFind(const std::string& name) {
+  ConnectionInfoEntry found;
+  const SpConfigParser::Lookup lookup = makeLocalCopy(*this, &name, &found);
+  if (lookup == SpConfigParser::Lookup::UNKNOWN) return getServiceDestination(name);
+  traceLookupOfParsedFile(name, lookup == SpConfigParser::Lookup::FOUND);
+  return found;
 }
 
 SystemLocale LocationDefinition::getSystemLocale() {

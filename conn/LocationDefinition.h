@@ -40,6 +40,10 @@ class VESK_EXPORT LocationDefinition {
   void adoptParse(const LocationDefinition& other);
   // Makes a local copy from the file named by fileName and puts it in place.
   void createLocationFile();
+  // createLocationFile, then getServiceDestination(name) on this object: the same copy, entry
+  // and trace lines, from the one pass over the file that makes the copy wherever that pass can
+  // tell what the parse would give, and without holding the file's entries.
+  ConnectionInfoEntry createLocationFileAndFind(const std::string& name);
   // Replaces the local copy with the text; the current copy stays when that fails.
   void writeDocumentToFile(std::string* document);
   // The machine's country or region and state, with a random regional default for a missing one.

@@ -25,6 +25,7 @@
 namespace veskl {
 
 class Config;
+class ConnectionInfoEntry;
 class ConnectivityPath;
 class FileReplacement;
 class HttpConnect;
@@ -99,7 +100,7 @@ class VESK_EXPORT ServiceProviderUpdater {
 
   void install(Fetched& fetched);
   std::unique_ptr<FileReplacement> inflateSPFile(Fetched& fetched);
-  void adoptLocation(LocationDefinition& fresh);
+  void adoptLocation(const ConnectionInfoEntry& entry);
   bool replaceUnderLocks(LocationDefinition& fresh, FileReplacement& file);
   bool replaceSPFile(FileReplacement& file);
   void recordCheck();

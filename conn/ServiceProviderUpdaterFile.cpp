@@ -264,8 +264,7 @@ void ServiceProviderUpdater::install(Fetched& fetched) {
     candidate = unpacked.get();
   }
   LocationDefinition fresh(serviceProvider, candidate->temporaryName());
-  fresh.createLocationFile();
-  adoptLocation(fresh);
+  adoptLocation(fresh.createLocationFileAndFind(ConnectivityService::SP_Config_1));
   // The flush started with the download; it must be complete before the file takes its place.
   if (candidate->finish() != 0)
     throwVeskException(CLASSNAME, METHOD, VeskMessage::ConnServiceProviderConfigTemporaryError, "write failed");
@@ -302,8 +301,7 @@ std::unique_ptr<FileReplacement> ServiceProviderUpdater::inflateSPFile(Fetched& 
   return out;
 }
 
-void ServiceProviderUpdater::adoptLocation(LocationDefinition& fresh) {
-  const ConnectionInfoEntry entry = fresh.getServiceDestination(ConnectivityService::SP_Config_1);
+void ServiceProviderUpdater::adoptLocation(const ConnectionInfoEntry& entry) {
   if (entry == ConnectionInfoEntry()) return;
   bool https = false;
   for (const std::string& transport : entry.getXSupportedTransports()) {

@@ -24,6 +24,14 @@ class SpConfigParser {
   // states removed, phone lists, VPN parts and the signature cut out.
   static void formatSpecDoc(const std::string& sourceFile, std::string* text, const std::string& country,
                             const std::string& state);
+  // What the pass of formatSpecDoc tells of a lookup by name: the first entry of that name as
+  // parse reads it, no such entry, or UNKNOWN when only a parse of the file can tell (the file
+  // would not parse, or its shape needs the whole text).
+  enum class Lookup { FOUND, ABSENT, UNKNOWN };
+  // formatSpecDoc that also looks for the first entry named *name (none when null) in the same
+  // pass over the file; a FOUND entry goes to *entry.
+  static Lookup formatSpecDoc(const std::string& sourceFile, std::string* text, const std::string& country,
+                              const std::string& state, const std::string* name, ConnectionInfoEntry* entry);
   // Removes the entries of the block (from, to) that do not belong to country and state.
   static void filterSPConnInfo(std::string* text, std::size_t from, std::size_t to, const std::string& country,
                                const std::string& state);

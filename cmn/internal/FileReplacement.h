@@ -79,9 +79,8 @@ class FileReplacement {
 };
 
 // The whole replacement of target by content through a fresh temporary name, after what dead
-// writers left of it is removed. 0 or the first
-// error number; on failure target is as it was, unless only its directory could not be
-// flushed (see commit).
+// writers left of it is removed. 0 or the first error number; on failure target is as it was,
+// unless only its directory could not be flushed (see commit).
 int replaceFile(const std::string& target, std::string_view content, bool keepAttributes);
 
 // Runs in every commit just before the rename, with the temporary name; "{}" for none. For

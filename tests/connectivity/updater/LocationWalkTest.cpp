@@ -204,6 +204,54 @@ TEST_F(LocationWalkTest, AFileFetchedOverHttpsNeverMovesTheLocationToHttp) {
   }
 }
 
+// The announced entry is read in the same pass over the new file that makes the local copy:
+// wherever it stands, and whether or not the copy keeps it, the first one is adopted; one outside
+// the block, or in a file that does not parse as a whole, is not.
+TEST_F(LocationWalkTest, TheAnnouncedEntryIsFoundWhereverItStands) {
+  const std::string byName = "http://localhost:" + std::to_string(server.port()) + "/sp.xml";
+  const std::string announcedPort = std::to_string(server.port() + 1);
+  const auto announcing = [&](const std::string& country, const std::string& host) {
+    return entryXml(country, "", "SP_Config_1", host, announcedPort, {"http"}, "/sp.xml");
+  };
+  const std::string kept = entryXml("US", "", "Profile", "127.0.0.1", "8080", {"http"}, "/new");
+  const std::string other = entryXml("DE", "", "Profile", "de.test", "80", {"http"}, "/p");
+  const std::string adopted = "http://127.0.0.1:" + announcedPort + "/sp.xml";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string storedAfter;
+    std::string line;  // the lookup's WARNING or SEVERE line, "" for none
+  };
+  const std::string notFound = "vesk:[WARNING] msg:Entry SP_Config_1 not Found";
+  const std::string parseFailed = "vesk:[SEVERE] msg:Error Searching Service Destination";
+  const Case cases[] = {
+      {"first, kept by the copy", vesktest::providerXml({announcing("US", "127.0.0.1"), kept, other}), adopted, ""},
+      {"between entries the copy leaves out",
+       vesktest::providerXml({kept, other, announcing("DE", "127.0.0.1"), other}), adopted, ""},
+      {"last", vesktest::providerXml({kept, other, announcing("DE", "127.0.0.1")}), adopted, ""},
+      {"the first of two", vesktest::providerXml({kept, announcing("DE", "127.0.0.1"), announcing("US", "localhost")}),
+       adopted, ""},
+      {"none", vesktest::providerXml({kept, other}), byName, notFound},
+      {"after the block", vesktest::providerXml({kept, other}) + announcing("DE", "127.0.0.1") + "\n", byName,
+       notFound},
+      {"a flag that never closes",
+       "<FTP-Supported>true\n" + vesktest::providerXml({kept, announcing("DE", "127.0.0.1")}), byName, parseFailed},
+  };
+  for (const Case& c : cases) {
+    server.route("/sp.xml", file(c.body));
+    locations(line(key(2), byName));
+    vesktest::LogCapture log(2);
+    ServiceProviderUpdater updater("");
+    updater.updateIfRequired(false);
+    EXPECT_EQ(provider(), c.body) << c.name;
+    EXPECT_NE(localCopy().find("/new"), std::string::npos) << c.name;
+    EXPECT_EQ(localCopy().find("de.test"), std::string::npos) << c.name;
+    EXPECT_EQ(property(key(2)), c.storedAfter) << c.name;
+    for (const std::string& text : {notFound, parseFailed})
+      EXPECT_EQ(log.textsStartingWith(text).size(), text == c.line ? 1u : 0u) << c.name << ": " << text;
+  }
+}
+
 TEST_F(LocationWalkTest, AnAbsorbedFailureEndsTheWalkAsAnUpdate) {
   server.route("/sp.xml", file(providerText("new")));
   // The policy refuses the https location when its path is opened: that failure is cleaned up
