@@ -30,6 +30,9 @@ std::string patternBody(size_t size, size_t offset = 0);
 
 struct PeerResponse {
   int status = 200;
+  // The status line's text after the code; "" sends the standard one. Sent as given, so a
+  // line break in it starts the header block with lines of the test's own.
+  std::string reason;
   HeaderList headers;
   // The body as given, unless bodySize >= 0 asks for a generated patternBody(bodySize).
   std::string body;
