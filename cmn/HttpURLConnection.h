@@ -115,7 +115,8 @@ class HttpURLConnection {
   void setHeaders(bool withIfModifiedSince);
   void setProxy();
 
-  CurlHolder curl;
+  // Made by the first request: the connections that are only copied never make one.
+  CurlHolder curl{CurlHolder::Deferred{}};
   std::vector<char> body;
   std::string url;
   std::string location;

@@ -27,9 +27,11 @@ constexpr curl_off_t SMALL_ANSWER = 64 << 10;
 constexpr long SMALL_ANSWER_BUFFER = SMALL_ANSWER + (4 << 10);
 // The first request wants the start of the body only: libcurl's own piece size keeps it small.
 constexpr long FIRST_REQUEST_BUFFER = CURL_MAX_WRITE_SIZE;
-// Measured over loopback (bench/HttpDownloadBench): reads of 16 KiB reach about half of what
-// reads of 256 KiB to 2 MiB do; beyond half a megabyte nothing more is gained.
-constexpr long DOWNLOAD_BUFFER = 512L << 10;
+// libcurl takes its receive buffer from malloc, and glibc serves a block of 128 KiB or more
+// from a mapping of its own, 16 bytes into a page, where the kernel copies the body at a
+// third of its speed. Below that size the block comes from the heap, and loopback reads
+// still reach about what larger ones do (bench/HttpDownloadBench, minimum of 30 pairs).
+constexpr long DOWNLOAD_BUFFER = 120L << 10;
 const std::string LOCATION = "location:";
 
 // The HTTP date form, with English names whatever the process locale says.
@@ -90,7 +92,7 @@ HttpURLConnection::HttpURLConnection(const HttpURLConnection& other) { copySetti
 
 HttpURLConnection& HttpURLConnection::operator=(const HttpURLConnection& other) {
   if (this == &other) return *this;
-  curl.renew();
+  curl.drop();
   copySettings(other);
   body.clear();
   location.clear();
@@ -117,6 +119,7 @@ void HttpURLConnection::copySettings(const HttpURLConnection& other) {
 }
 
 void HttpURLConnection::requireHandle() {
+  if (INITLIBCURL.available() && !curl) curl.renew();
   if (!INITLIBCURL.available() || !curl) handleError(-1);
 }
 

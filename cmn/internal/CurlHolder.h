@@ -26,6 +26,9 @@ class CurlHolder {
 
   // A new handle; null when libcurl is not available or gave none.
   CurlHolder();
+  // No handle until renew() makes one, for owners that may never make a request.
+  struct Deferred {};
+  explicit CurlHolder(Deferred) {}
   ~CurlHolder();
   CurlHolder(const CurlHolder&) = delete;
   CurlHolder& operator=(const CurlHolder&) = delete;
@@ -34,6 +37,8 @@ class CurlHolder {
   explicit operator bool() const { return handle_ != nullptr; }
   // Drops the handle and all it used, and makes a new one.
   void renew();
+  // Drops the handle and all it used.
+  void drop() { releaseAll(); }
 
   // The handle sends list's lines from now on; the holder owns the list.
   void setHeaders(curl_slist* list);
