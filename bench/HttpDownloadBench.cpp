@@ -120,7 +120,7 @@ int compare(int rounds) {
   std::vector<double> capacity;
   for (int i = 0; i < 7; ++i) capacity.push_back(mibPerSecond(sinkSeconds(server.port())));
 
-  std::vector<double> wallRatio, transferRatio, ours, theirs;
+  std::vector<double> wallRatio, transferRatio, cpuRatio, ours, theirs;
   double ourPeak = 0, curlPeak = 0;
   const std::vector<std::string> library = {"/proc/self/exe", "--get", url};
   const std::vector<std::string> curlCommand = {"curl", "-s", "-f", "-o", "/dev/null", "-w", "%{time_total}", url};
@@ -132,6 +132,7 @@ int compare(int rounds) {
     }
     wallRatio.push_back(b.wallSeconds / a.wallSeconds);
     transferRatio.push_back(b.transferSeconds / a.transferSeconds);
+    cpuRatio.push_back(b.cpuSeconds / a.cpuSeconds);
     ours.push_back(mibPerSecond(a.wallSeconds));
     theirs.push_back(mibPerSecond(b.wallSeconds));
     ourPeak = std::max(ourPeak, a.peakMiB);
@@ -146,19 +147,29 @@ int compare(int rounds) {
               median(wallRatio));
   std::printf("throughput ratio library/curl, transfer only: min %.3f median %.3f\n", minimum(transferRatio),
               median(transferRatio));
+  std::printf(
+      "bytes per CPU second ratio library/curl (the kernel's copy shows here, load hardly): min %.3f median %.3f\n",
+      minimum(cpuRatio), median(cpuRatio));
   std::printf("peak resident memory: library driver %.1f MiB, curl %.1f MiB\n", ourPeak, curlPeak);
   std::printf("HTTP_ROW|%.3f|%.3f|%.1f|%.0f\n", minimum(wallRatio), median(wallRatio), ourPeak, median(capacity));
 
   // The receive buffer: a tail shows in the minimum only, so each size gets as many pairs.
-  std::printf("libcurl receive buffer, %d pairs with curl alternated, throughput ratio min / median:\n", rounds);
-  for (const long size : {64L << 10, 100L << 10, 120L << 10, 127L << 10, 256L << 10, 512L << 10}) {
+  std::printf(
+      "libcurl receive buffer, %d pairs with curl alternated, ratio library/curl min / median of the throughput, "
+      "and of the bytes per CPU second:\n",
+      rounds);
+  for (const long size : {64L << 10, 120L << 10, (124L << 10) + 64, 256L << 10, 512L << 10, (512L << 10) + 64}) {
     const std::vector<std::string> sized = {"/proc/self/exe", "--libcurl", url, std::to_string(size)};
-    std::vector<double> ratios;
+    std::vector<double> ratios, cpu;
     for (int round = 0; round < rounds; ++round) {
       const auto [a, b] = vbench::runAlternating(sized, curlCommand, round);
-      if (a.wallSeconds > 0 && b.wallSeconds > 0) ratios.push_back(b.wallSeconds / a.wallSeconds);
+      if (a.wallSeconds <= 0 || b.wallSeconds <= 0) continue;
+      ratios.push_back(b.wallSeconds / a.wallSeconds);
+      cpu.push_back(b.cpuSeconds / a.cpuSeconds);
     }
-    if (!ratios.empty()) std::printf("  %5ld KiB: %.3f / %.3f\n", size >> 10, minimum(ratios), median(ratios));
+    if (!ratios.empty())
+      std::printf("  %7ld bytes: %.3f / %.3f   cpu %.3f / %.3f\n", size, minimum(ratios), median(ratios), minimum(cpu),
+                  median(cpu));
     std::fflush(stdout);
   }
   return 0;

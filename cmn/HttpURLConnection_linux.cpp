@@ -27,11 +27,13 @@ constexpr curl_off_t SMALL_ANSWER = 64 << 10;
 constexpr long SMALL_ANSWER_BUFFER = SMALL_ANSWER + (4 << 10);
 // The first request wants the start of the body only: libcurl's own piece size keeps it small.
 constexpr long FIRST_REQUEST_BUFFER = CURL_MAX_WRITE_SIZE;
-// libcurl takes its receive buffer from malloc, and glibc serves a block of 128 KiB or more
-// from a mapping of its own, 16 bytes into a page, where the kernel copies the body at a
-// third of its speed. Below that size the block comes from the heap, and loopback reads
-// still reach about what larger ones do (bench/HttpDownloadBench, minimum of 30 pairs).
-constexpr long DOWNLOAD_BUFFER = 120L << 10;
+// The kernel copies a body at a third of its speed while the place it writes stands a few bytes
+// past the page offset of the data it reads. With a buffer of whole pages a download that
+// starts so stays so to its end (glibc serves large blocks 16 bytes into a page), in about one
+// run of three; 64 bytes more move the offset on with every full read. Measured over loopback
+// (bench/HttpDownloadBench, 30 pairs a size, minimum and median): reads of 16 KiB reach about
+// half of what reads of half a megabyte do.
+constexpr long DOWNLOAD_BUFFER = (512L << 10) + 64;
 const std::string LOCATION = "location:";
 
 // The HTTP date form, with English names whatever the process locale says.
