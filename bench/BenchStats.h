@@ -33,6 +33,7 @@ struct Run {
   double wallSeconds = -1;      // the whole process
   double transferSeconds = -1;  // the transfer as the program itself times it
   double peakMiB = 0;
+  double cpuSeconds = -1;  // user and system time of the process: what load on the machine hardly changes
 };
 
 // Runs argv with its output captured; the time, the peak resident size and the seconds it printed.
@@ -61,6 +62,8 @@ inline Run runTimed(const std::vector<std::string>& argv) {
   run.wallSeconds = secondsSince(start);
   run.transferSeconds = std::atof(printed.c_str());
   run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return run;
 }
 

@@ -2,10 +2,12 @@
 // (send, then download) in a small driver process against `curl -s -o /dev/null` on the same
 // URL, alternated in one run. The server is bench_sendfile_server, started here; its capacity
 // (the rate at which a client that copies nothing takes the body) is printed beside the result,
-// so that a ratio never measures the server. Then libcurl's receive buffer sizes, in-process.
+// so that a ratio never measures the server. Then libcurl's receive buffer sizes, each in
+// processes of their own against curl, as many pairs as rounds.
 //
-//   bench_HttpDownloadBench [rounds]      the comparison (default 9 rounds)
-//   bench_HttpDownloadBench --get URL     one download through the library (the driver)
+//   bench_HttpDownloadBench [rounds]               the comparison (default 30 rounds)
+//   bench_HttpDownloadBench --get URL              one download through the library (the driver)
+//   bench_HttpDownloadBench --libcurl URL BYTES    one download through libcurl alone
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -81,21 +83,33 @@ double sinkSeconds(int port) {
   return total >= BODY_SIZE ? secondsSince(start) : -1;
 }
 
-// libcurl alone, in this process, with a given receive buffer; seconds for the body.
-double libcurlSeconds(const std::string& url, long bufferSize) {
+size_t keepStart(char*, size_t size, size_t count, void* calls) {
+  return ++*static_cast<int*>(calls) > 1 ? 0 : size * count;
+}
+
+// libcurl alone as the library uses it, in a process of its own so that its receive buffer is
+// placed as in a fresh process: a first request with libcurl's own piece size, stopped after its
+// first piece, then the whole body on the same handle with a receive buffer of bufferSize bytes.
+int libcurlGet(const std::string& url, long bufferSize) {
   CURL* handle = curl_easy_init();
   const veskl::UniqueFd devNull(open("/dev/null", O_WRONLY | O_CLOEXEC));
   int fd = devNull.get();
+  int calls = 0;
+  const auto start = std::chrono::steady_clock::now();
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROXY, "");
+  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, static_cast<long>(CURL_MAX_WRITE_SIZE));
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, keepStart);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &calls);
+  curl_easy_perform(handle);
   curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, bufferSize);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, toDevNull);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &fd);
-  curl_easy_setopt(handle, CURLOPT_PROXY, "");
-  const auto start = std::chrono::steady_clock::now();
   const CURLcode result = curl_easy_perform(handle);
-  const double seconds = secondsSince(start);
   curl_easy_cleanup(handle);
-  return result == CURLE_OK ? seconds : -1;
+  if (result != CURLE_OK) return 1;
+  std::printf("%.6f\n", secondsSince(start));
+  return 0;
 }
 
 double mibPerSecond(double seconds) { return static_cast<double>(BODY_SIZE) / MIB / seconds; }
@@ -106,7 +120,7 @@ int compare(int rounds) {
   std::vector<double> capacity;
   for (int i = 0; i < 7; ++i) capacity.push_back(mibPerSecond(sinkSeconds(server.port())));
 
-  std::vector<double> wallRatio, transferRatio, ours, theirs;
+  std::vector<double> wallRatio, transferRatio, cpuRatio, ours, theirs;
   double ourPeak = 0, curlPeak = 0;
   const std::vector<std::string> library = {"/proc/self/exe", "--get", url};
   const std::vector<std::string> curlCommand = {"curl", "-s", "-f", "-o", "/dev/null", "-w", "%{time_total}", url};
@@ -118,6 +132,7 @@ int compare(int rounds) {
     }
     wallRatio.push_back(b.wallSeconds / a.wallSeconds);
     transferRatio.push_back(b.transferSeconds / a.transferSeconds);
+    cpuRatio.push_back(b.cpuSeconds / a.cpuSeconds);
     ours.push_back(mibPerSecond(a.wallSeconds));
     theirs.push_back(mibPerSecond(b.wallSeconds));
     ourPeak = std::max(ourPeak, a.peakMiB);
@@ -132,16 +147,31 @@ int compare(int rounds) {
               median(wallRatio));
   std::printf("throughput ratio library/curl, transfer only: min %.3f median %.3f\n", minimum(transferRatio),
               median(transferRatio));
+  std::printf(
+      "bytes per CPU second ratio library/curl (the kernel's copy shows here, load hardly): min %.3f median %.3f\n",
+      minimum(cpuRatio), median(cpuRatio));
   std::printf("peak resident memory: library driver %.1f MiB, curl %.1f MiB\n", ourPeak, curlPeak);
   std::printf("HTTP_ROW|%.3f|%.3f|%.1f|%.0f\n", minimum(wallRatio), median(wallRatio), ourPeak, median(capacity));
 
-  std::printf("libcurl receive buffer, in-process, median of 5 (MiB/s):");
-  for (const long size : {16L << 10, 64L << 10, 100L << 10, 256L << 10, 512L << 10, 1L << 20, 2L << 20}) {
-    std::vector<double> rates;
-    for (int i = 0; i < 5; ++i) rates.push_back(mibPerSecond(libcurlSeconds(url, size)));
-    std::printf(" %ldK=%.0f", size >> 10, median(rates));
+  // The receive buffer: a tail shows in the minimum only, so each size gets as many pairs.
+  std::printf(
+      "libcurl receive buffer, %d pairs with curl alternated, ratio library/curl min / median of the throughput, "
+      "and of the bytes per CPU second:\n",
+      rounds);
+  for (const long size : {64L << 10, 120L << 10, (124L << 10) + 64, 256L << 10, 512L << 10, (512L << 10) + 64}) {
+    const std::vector<std::string> sized = {"/proc/self/exe", "--libcurl", url, std::to_string(size)};
+    std::vector<double> ratios, cpu;
+    for (int round = 0; round < rounds; ++round) {
+      const auto [a, b] = vbench::runAlternating(sized, curlCommand, round);
+      if (a.wallSeconds <= 0 || b.wallSeconds <= 0) continue;
+      ratios.push_back(b.wallSeconds / a.wallSeconds);
+      cpu.push_back(b.cpuSeconds / a.cpuSeconds);
+    }
+    if (!ratios.empty())
+      std::printf("  %7ld bytes: %.3f / %.3f   cpu %.3f / %.3f\n", size, minimum(ratios), median(ratios), minimum(cpu),
+                  median(cpu));
+    std::fflush(stdout);
   }
-  std::printf("\n");
   return 0;
 }
 
@@ -149,6 +179,7 @@ int compare(int rounds) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--get") == 0) return libraryGet(argv[2]);
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
-  return compare(rounds > 0 ? rounds : 9);
+  if (argc == 4 && std::strcmp(argv[1], "--libcurl") == 0) return libcurlGet(argv[2], std::atol(argv[3]));
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
+  return compare(rounds > 0 ? rounds : 30);
 }

@@ -1,11 +1,14 @@
 // Package downloads through HTTPTransport beside `curl --parallel --parallel-max N` fetching
-// the same files from the same loopback server: 10 x 100 MiB and 500 x 16 KiB with 1, 3 and 5
-// workers, each run repeated, with min and median of the wall times and their ratios. The
-// server is a small forked program sending its bodies from memory; its own capacity is
-// measured first. Then the time of the per-package set-up (connectivity path, property
-// loads) alone and from five threads at once, and the peak memory of a 1 GiB package.
+// the same files from the same loopback server, both timed as whole processes (the library
+// through bench_TransferDriver), alternated pair by pair: 500 x 16 KiB with 1 and 5 workers,
+// into /dev/shm and onto a real disk (there curl is followed by sync of its files, as the
+// library flushes each package), and 10 x 100 MiB; min and median of the per-pair ratios.
+// The server is a small forked program sending its bodies from memory with keep-alive; its own
+// capacity is measured first. Then the time of the per-package set-up (connectivity path,
+// property loads) alone and from five threads at once, and the peak memory of a 1 GiB package.
 //
-//   bench_TransferBench [repeats [small|large]]        (files go to /dev/shm)
+//   bench_TransferBench [pairs [capacity|small|large|setup]]     (30 pairs)
+//   bench_TransferBench 1 serve      the server alone, for probes of the driver
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -29,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchStats.h"
 #include "Holmrak/Log.h"
 #include "cmn/Config.h"
 #include "cmn/DownloadPackage.h"
@@ -37,6 +41,7 @@
 #include "common/LocationTestData.h"
 #include "common/PeerProcess.h"
 #include "common/RootDataDir.h"
+#include "common/TempDir.h"
 #include "conn/ConnectivityPath.h"
 #include "conn/ConnectivityService.h"
 #include "conn/HttpConnect.h"
@@ -144,6 +149,7 @@ struct Server {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
   std::string url(long long size, const std::string& name) const {
     return "http://127.0.0.1:" + std::to_string(port) + "/size/" + std::to_string(size) + "/" + name;
   }
@@ -196,13 +202,21 @@ std::pair<double, double> serverCapacity(const Server& server, int clients, int 
   return {total * static_cast<double>(size) / seconds, total / seconds};
 }
 
-// --- The two clients. ---
+// --- The two clients, each a whole process: the library's driver and the curl command. ---
 
 struct Scenario {
   const char* name;
   std::string kind;
   int files;
   long long size;
+};
+
+// Where the packages go: memory (/dev/shm) or a real disk, where the reference is curl followed
+// by sync of the files it wrote, as the library flushes every package and its directory.
+struct Medium {
+  const char* name;
+  std::string base;
+  bool flush;
 };
 
 class Bench {
@@ -214,10 +228,14 @@ class Bench {
     // Opening a path downloads no provider file.
     root_.settleProvider();
     std::filesystem::create_directories(shm_);
+    std::filesystem::create_directories(disk_.path());
   }
   ~Bench() { std::filesystem::remove_all(shm_); }
 
   const Server& server() const { return server_; }
+  const std::string& root() const { return root_.path(); }
+  Medium memory() const { return {"/dev/shm", shm_, false}; }
+  Medium disk() const { return {"disk", disk_.path(), true}; }
 
   void setWorkers(int workers) const {
     root_.writeBase(veskl::Config::CONNECTIVITY_CONFIG_DIR + " = " + root_.connectivityDir() +
@@ -228,78 +246,75 @@ class Bench {
     return veskl::ConnectivityService::openPath("", veskl::URL(server_.url(0, "")));
   }
 
-  std::string freshDirectory(const std::string& label) const {
-    const std::string dir = shm_ + "/" + label;
+  static std::string freshDirectory(const Medium& medium, const std::string& label) {
+    const std::string dir = medium.base + "/" + label;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
   }
 
-  double library(const Scenario& s, int workers) const {
-    setWorkers(workers);
-    const std::string dir = freshDirectory("library");
-    std::vector<veskl::DownloadPackage> packages(static_cast<std::size_t>(s.files));
-    std::vector<veskl::DownloadPackage*> list;
-    for (int i = 0; i < s.files; ++i) {
-      packages[i].setDownloadURL(server_.url(s.size, "f" + std::to_string(i)));
-      packages[i].setSize(static_cast<long>(s.size));
-      list.push_back(&packages[i]);
-    }
-    const veskl::ConnectivityPath path = openPath();
-    const auto start = Clock::now();
-    veskl::HTTPTransport transport(list, nullptr, dir, &path);
-    transport.download();
-    return secondsSince(start);
+  double library(const Scenario& s, const Medium& medium) const {
+    const std::string dir = freshDirectory(medium, "library");
+    const vbench::Run run = vbench::runTimed(
+        {VESK_TRANSFER_DRIVER, root_.path(), dir, server_.base(), std::to_string(s.files), std::to_string(s.size)});
+    if (run.wallSeconds < 0) throw std::runtime_error("the library's driver failed");
+    return run.wallSeconds;
   }
 
-  double curl(const Scenario& s, int parallel) const {
-    const std::string dir = freshDirectory("curl");
+  double curl(const Scenario& s, int parallel, const Medium& medium) const {
+    const std::string dir = freshDirectory(medium, "curl");
     const std::string config = shm_ + "/curl.cfg";
+    std::vector<std::string> sync = {"sync"};
     {
       std::ofstream out(config);
-      for (int i = 0; i < s.files; ++i)
-        out << "url = \"" << server_.url(s.size, "f" + std::to_string(i)) << "\"\noutput = \"" << dir << "/f" << i
-            << "\"\n";
+      for (int i = 0; i < s.files; ++i) {
+        const std::string file = dir + "/f" + std::to_string(i);
+        out << "url = \"" << server_.url(s.size, "f" + std::to_string(i)) << "\"\noutput = \"" << file << "\"\n";
+        sync.push_back(file);
+      }
+      sync.push_back(dir);
     }
-    const auto start = Clock::now();
-    const int status = vesktest::runProgram(
-        {"curl", "-s", "-f", "--parallel", "--parallel-max", std::to_string(parallel), "-K", config});
-    const double seconds = secondsSince(start);
-    if (status != 0) throw std::runtime_error("curl failed");
-    return seconds;
+    const vbench::Run run = vbench::runTimed({"curl", "-s", "--no-progress-meter", "-f", "--parallel", "--parallel-max",
+                                              std::to_string(parallel), "-K", config});
+    if (run.wallSeconds < 0) throw std::runtime_error("curl failed");
+    if (!medium.flush) return run.wallSeconds;
+    const vbench::Run flushed = vbench::runTimed(sync);
+    if (flushed.wallSeconds < 0) throw std::runtime_error("sync failed");
+    return run.wallSeconds + flushed.wallSeconds;
   }
 
  private:
   Server server_;
   vesktest::RootDataDir root_;
+  vesktest::TempDir disk_;
   std::string shm_;
 };
 
-struct Stats {
-  double min;
-  double median;
-};
-
-Stats stats(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return {values.front(), values[values.size() / 2]};
-}
-
-void compare(const Bench& bench, const Scenario& s, int workers, int repeats) {
+// pairs alternated runs of each (who starts changes with every pair); min and median of the
+// per-pair time ratios library/curl, and a row for run-all with the goal.
+void compare(const Bench& bench, const Scenario& s, int workers, const Medium& medium, int pairs, double goal) {
+  bench.setWorkers(workers);
   std::vector<double> library, curl, ratios;
-  for (int r = 0; r < repeats; ++r) {
-    // Alternating, so that neither side always runs on a warmer machine.
-    library.push_back(bench.library(s, workers));
-    curl.push_back(bench.curl(s, workers));
+  for (int r = 0; r < pairs; ++r) {
+    if (r % 2 == 0) {
+      library.push_back(bench.library(s, medium));
+      curl.push_back(bench.curl(s, workers, medium));
+    } else {
+      curl.push_back(bench.curl(s, workers, medium));
+      library.push_back(bench.library(s, medium));
+    }
     ratios.push_back(library.back() / curl.back());
   }
-  const Stats l = stats(library), c = stats(curl), ratio = stats(ratios);
-  const double bytes = static_cast<double>(s.size) * s.files;
+  const double low = vbench::minimum(ratios), middle = vbench::median(ratios);
   std::printf(
-      "%-14s workers %d  library min %7.3f s med %7.3f s (%7.1f MiB/s)  curl min %7.3f s med %7.3f s "
-      "(%7.1f MiB/s)  time ratio library/curl min %.2f med %.2f\n",
-      s.name, workers, l.min, l.median, bytes / l.median / (1 << 20), c.min, c.median, bytes / c.median / (1 << 20),
-      ratio.min, ratio.median);
+      "%-14s %-8s workers %d  library min %7.3f s med %7.3f s  curl min %7.3f s med %7.3f s  "
+      "time ratio library/curl min %.2f med %.2f (%d pairs)\n",
+      s.name, medium.name, workers, vbench::minimum(library), vbench::median(library), vbench::minimum(curl),
+      vbench::median(curl), low, middle, pairs);
+  std::printf(
+      "TRANSFER_ROW|%s on %s, %d worker%s, whole process|curl --parallel-max %d%s|%.3f|%.3f|<= %.1fx its time|%s\n",
+      s.name, medium.name, workers, workers == 1 ? "" : "s", workers, medium.flush ? " + sync" : "", low, middle, goal,
+      middle <= goal ? "yes" : "NO");
   std::fflush(stdout);
 }
 
@@ -349,9 +364,9 @@ void peakMemory(const Bench& bench, long long size) {
       package.setDownloadURL(bench.server().url(size, "huge"));
       package.setSize(static_cast<long>(size));
       const veskl::ConnectivityPath path = bench.openPath();
-      veskl::HTTPTransport transport({&package}, nullptr, bench.freshDirectory("huge"), &path);
+      veskl::HTTPTransport transport({&package}, nullptr, Bench::freshDirectory(bench.memory(), "huge"), &path);
       transport.download();
-      std::filesystem::remove_all(bench.freshDirectory("huge"));
+      std::filesystem::remove_all(Bench::freshDirectory(bench.memory(), "huge"));
       _exit(package.getState() == veskl::DownloadPackage::DOWNLOADED ? 0 : 1);
     } catch (...) {
       _exit(2);
@@ -364,25 +379,42 @@ void peakMemory(const Bench& bench, long long size) {
               static_cast<double>(usage.ru_maxrss) / 1024, WEXITSTATUS(status));
 }
 
+// For strace, perf or callgrind of the driver: prints the root data directory and the server's
+// base URL, then serves until its input ends.
+int serveForProbes(Bench& bench) {
+  std::printf("%s %s\n", bench.root().c_str(), bench.server().base().c_str());
+  std::fflush(stdout);
+  while (std::getchar() != EOF) {
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  const std::string only = argc > 2 ? argv[2] : "";
   Holmrak::Log::SetMinLogLevel(0);
   Bench bench;
-  for (int clients : {1, 5}) {
-    const auto large = serverCapacity(bench.server(), clients, 1, 1LL << 30);
-    const auto small = serverCapacity(bench.server(), clients, 2000, 16LL << 10);
-    std::printf(
-        "server capacity, %d plain reader(s): %.0f MiB/s for 1 GiB each; %.0f requests/s of 16 KiB, "
-        "each on a new connection\n",
-        clients, large.first / (1 << 20), small.second);
-  }
-  const Scenario scenarios[] = {{"10 x 100 MiB", "large", 10, 100LL << 20}, {"500 x 16 KiB", "small", 500, 16LL << 10}};
-  const std::string only = argc > 2 ? argv[2] : "";
-  for (const Scenario& s : scenarios)
-    if (only.empty() || s.kind == only)
-      for (int workers : {1, 3, 5}) compare(bench, s, workers, repeats);
+  if (pairs == 1 && only == "serve") return serveForProbes(bench);
+  if (only.empty() || only == "capacity")
+    for (int clients : {1, 5}) {
+      const auto large = serverCapacity(bench.server(), clients, 1, 1LL << 30);
+      const auto small = serverCapacity(bench.server(), clients, 2000, 16LL << 10);
+      std::printf(
+          "server capacity, %d plain reader(s): %.0f MiB/s for 1 GiB each; %.0f requests/s of 16 KiB, "
+          "each on a new connection\n",
+          clients, large.first / (1 << 20), small.second);
+    }
+  const Scenario small{"500 x 16 KiB", "small", 500, 16LL << 10};
+  const Scenario large{"10 x 100 MiB", "large", 10, 100LL << 20};
+  if (only.empty() || only == "small")
+    for (const Medium& medium : {bench.memory(), bench.disk()}) {
+      compare(bench, small, 1, medium, pairs, 1.5);
+      compare(bench, small, 5, medium, pairs, 1.0);
+    }
+  if (only.empty() || only == "large")
+    for (int workers : {1, 5}) compare(bench, large, workers, bench.memory(), std::max(1, pairs / 6), 1.0);
   if (!only.empty() && only != "setup") return 0;
   setupCost(bench);
   peakMemory(bench, 1LL << 30);

@@ -84,14 +84,31 @@ def provider_file_update_rows():
                  "flat: grows < 2 MiB with the file", "yes" if max(peaks) - min(peaks) < 2048 else "NO"))
 
 
-# Download over loopback: the library's driver and the curl command against the same sendfile
-# server, alternated inside the download benchmark, which prints the server's capacity and its row.
-_, out = timed([os.path.join(BENCH, "bench_HttpDownloadBench"), str(ROUNDS)])
-notes = [line for line in out.splitlines() if not line.startswith("HTTP_ROW|")]
-_, low, median, peak, capacity = next(l for l in out.splitlines() if l.startswith("HTTP_ROW|")).split("|")
-rows.append(("256 MiB download over loopback, body to /dev/null (server %s MiB/s, peak %s MiB)" % (capacity, peak),
-             "curl -s -o /dev/null", low, median, ">= 0.95 of curl's throughput, peak < 32 MiB",
-             "yes" if float(median) >= 0.95 and float(peak) < 32 else "NO"))
+notes = []
+
+
+def transfer_rows():
+    """Downloads, the library's driver and curl as whole processes against the same loopback
+    server, alternated pair by pair: one 256 MiB body (the tail of its distribution shows in the
+    minimum) and 500 packages of 16 KiB with one and five workers, into /dev/shm and onto a real
+    disk (there curl is followed by sync). At least 30 pairs each."""
+    pairs = str(max(30, ROUNDS))
+    _, out = timed([os.path.join(BENCH, "bench_HttpDownloadBench"), pairs])
+    notes.extend(line for line in out.splitlines() if not line.startswith("HTTP_ROW|"))
+    _, low, median, peak, capacity = next(l for l in out.splitlines() if l.startswith("HTTP_ROW|")).split("|")
+    rows.append(("256 MiB download over loopback, body to /dev/null (server %s MiB/s, peak %s MiB), %s pairs"
+                 % (capacity, peak, pairs), "curl -s -o /dev/null", low, median,
+                 "throughput >= 0.9 of curl's at the min, >= 0.95 at the median, peak < 32 MiB",
+                 "yes" if float(low) >= 0.9 and float(median) >= 0.95 and float(peak) < 32 else "NO"))
+    _, out = timed([os.path.join(BENCH, "bench_TransferBench"), pairs, "small"])
+    for line in out.splitlines():
+        if line.startswith("TRANSFER_ROW|"):
+            rows.append(tuple(line.split("|")[1:]))
+        else:
+            notes.append(line)
+
+
+transfer_rows()
 
 work = tempfile.mkdtemp(prefix="veskbench-")
 driver = os.path.join(BENCH, "bench_LocationDriver")

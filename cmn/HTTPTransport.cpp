@@ -24,6 +24,7 @@
 #include "cmn/VeskUtil.h"
 #include "cmn/internal/CurlHolder.h"
 #include "cmn/internal/FileReplacement.h"
+#include "cmn/internal/WorkerConnections.h"
 #include "conn/ConnectivityPath.h"
 #include "conn/HttpConnect.h"
 #include "conn/URL.h"
@@ -184,9 +185,10 @@ int HTTPTransport::workerCount() {
 }
 
 void HTTPTransport::runSequentially() {
+  WorkerConnections connections;
   for (std::size_t i = 0; i < downloadPackages_.size() && !stopped_; ++i) {
     if (location_.empty()) checkPath(downloadPackages_[i]->getDownloadPathname());
-    downloadFile(static_cast<int>(i));
+    downloadFile(static_cast<int>(i), nullptr, &connections);
   }
 }
 
@@ -223,10 +225,11 @@ void* downloadPackageThread(void* context) {
   VESK_ENTRY(HTTPTransport::CLASS, METHOD);
   const int total = static_cast<int>(transport->downloadPackages_.size());
   HTTPTransport::OwnPath ownPath;
+  WorkerConnections connections;
   try {
     for (int k = work->index; k < total && !transport->stopped_; k += work->count) {
       if (transport->location_.empty()) transport->checkPath(transport->downloadPackages_[k]->getDownloadPathname());
-      transport->downloadFile(k, &ownPath);
+      transport->downloadFile(k, &ownPath, &connections);
     }
   } catch (const VeskException& e) {
     work->error = e;
@@ -315,9 +318,12 @@ std::string HTTPTransport::targetDirectory(int index) const {
   return location_.empty() ? downloadPackages_[index]->getDownloadPathname() : location_;
 }
 
-void HTTPTransport::downloadFile(int index) { downloadFile(index, nullptr); }
+void HTTPTransport::downloadFile(int index) {
+  WorkerConnections connections;
+  downloadFile(index, nullptr, &connections);
+}
 
-void HTTPTransport::downloadFile(int index, OwnPath* ownPath) {
+void HTTPTransport::downloadFile(int index, OwnPath* ownPath, WorkerConnections* connections) {
   static const std::string METHOD = "downloadFile";
   VESK_ENTRY(CLASS, METHOD);
   DownloadPackage* package = downloadPackages_[index];
@@ -330,7 +336,7 @@ void HTTPTransport::downloadFile(int index, OwnPath* ownPath) {
   }
   for (int attempt = 0; attempt <= maxRetries_; ++attempt) {
     if (currentURL.empty()) currentURL = package->getDownloadURL();
-    if (runAttempt(index, fileName, attempt, &currentURL, ownPath)) {
+    if (runAttempt(index, fileName, attempt, &currentURL, ownPath, connections)) {
       VESK_EXIT(CLASS, METHOD);
       return;
     }
@@ -341,7 +347,7 @@ void HTTPTransport::downloadFile(int index, OwnPath* ownPath) {
 // One attempt; true when the package is in place. A failure that leaves room for another
 // attempt returns false after the wait, with currentURL set for the next attempt.
 bool HTTPTransport::runAttempt(int index, const std::string& fileName, int attempt, std::string* currentURL,
-                               OwnPath* ownPath) {
+                               OwnPath* ownPath, WorkerConnections* connections) {
   static const std::string METHOD = "downloadFile";
   DownloadPackage* package = downloadPackages_[index];
   const HttpConnect connect = setUpAttempt(index, *currentURL, ownPath);
@@ -349,6 +355,7 @@ bool HTTPTransport::runAttempt(int index, const std::string& fileName, int attem
   std::optional<FileReplacement> file;
   const auto partialFile = [&file] { return file ? file->temporaryName() : std::string(); };
   try {
+    connections->prepare(&connection);
     connection.setInstanceFollowRedirects(false);
     const long status = connection.getResponseCode();
     VESK_TRACE(INFO, CLASS, METHOD, "HTTP GET status code = " + std::to_string(status), nullptr);

@@ -28,6 +28,7 @@ class FileReplacement;
 class HttpConnect;
 class HttpURLConnection;
 class HTTPTransport;
+class WorkerConnections;
 
 // What download() hands to one worker: it handles packages index, index + count, ...
 struct VESK_EXPORT DownloadThreadContext {
@@ -79,9 +80,11 @@ class VESK_EXPORT HTTPTransport : public TransportManager {
   void runWorkers(int count);
   std::string targetDirectory(int index) const;
 
-  void downloadFile(int index, OwnPath* ownPath);
+  // connections: what the thread keeps from one of its requests to the next.
+  void downloadFile(int index, OwnPath* ownPath, WorkerConnections* connections);
   HttpConnect connectivitySetup(const std::string& url, OwnPath* ownPath);
-  bool runAttempt(int index, const std::string& fileName, int attempt, std::string* currentURL, OwnPath* ownPath);
+  bool runAttempt(int index, const std::string& fileName, int attempt, std::string* currentURL, OwnPath* ownPath,
+                  WorkerConnections* connections);
   HttpConnect setUpAttempt(int index, const std::string& url, OwnPath* ownPath);
   bool storeFile(int index, HttpURLConnection* connection, FileReplacement* file);
   std::string redirectTarget(int index, const std::string& currentURL, const std::string& location);

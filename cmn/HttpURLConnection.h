@@ -72,23 +72,43 @@ class HttpURLConnection {
   // "[::ffff:10.1.2.3]" becomes "[::ffff:0a01:0203]"; text that is not of that form is kept.
   static std::string convertMixedtoIPv6(std::string host);
 
+  static constexpr long DEFAULT_CONNECT_TIMEOUT = 60;
+  static constexpr long DEFAULT_STALL_TIMEOUT = 300;
+  // What the requests read from the property files, once for the connection: seconds to
+  // connect, seconds below one byte a second before a transfer is given up, and the trust list
+  // of a secure connection; with the provider and the security they were read for.
+  struct Settings {
+    long connectTimeout = DEFAULT_CONNECT_TIMEOUT;
+    long stallTimeout = DEFAULT_STALL_TIMEOUT;
+    std::string trustList;
+    bool secure = false;
+    std::string serviceProviderName;
+  };
+  // The settings as this connection's first request reads them. Throws as that request would.
+  Settings readSettings() const;
+  // Whether given was read for this connection's provider and security; if so, the requests
+  // use it instead of reading the property files.
+  bool useSettings(const Settings& given);
+  // The requests take connections, DNS answers and TLS sessions from share and leave theirs
+  // there for later requests of other connections; the first request then reads a small
+  // answer to its end (keeping only its start), so that its connection is not lost. share
+  // outlives the connection and is used by one thread at a time; null uses the handle's own
+  // caches.
+  void shareCaches(CURLSH* share) { caches = share; }
+
   static size_t writeData(char* data, size_t size, size_t count, void* body);
   static size_t writeHeader(char* data, size_t size, size_t count, void* location);
+  // writeData on shared caches: context is a FirstBody.
+  static size_t writeStart(char* data, size_t size, size_t count, void* context);
   // Throws CmnDownloadFileError for a libcurl result; a time-out sets errorNum first.
   [[noreturn]] void handleError(int code);
 
  private:
   void copySettings(const HttpURLConnection& other);
   void requireHandle();
-  static constexpr long DEFAULT_CONNECT_TIMEOUT = 60;
-  static constexpr long DEFAULT_STALL_TIMEOUT = 300;
-  // What the requests read from the property files, once for the connection: seconds to
-  // connect, seconds below one byte a second before a transfer is given up, and the trust list
-  // of a secure connection.
-  struct Settings {
-    long connectTimeout = DEFAULT_CONNECT_TIMEOUT;
-    long stallTimeout = DEFAULT_STALL_TIMEOUT;
-    std::string trustList;
+  struct FirstBody {
+    std::vector<char>* body;
+    CURL* handle;
   };
 
   void setOptions(bool withIfModifiedSince);
@@ -96,7 +116,8 @@ class HttpURLConnection {
   void setHeaders(bool withIfModifiedSince);
   void setProxy();
 
-  CurlHolder curl;
+  // Made by the first request: the connections that are only copied never make one.
+  CurlHolder curl{CurlHolder::Deferred{}};
   std::vector<char> body;
   std::string url;
   std::string location;
@@ -112,6 +133,7 @@ class HttpURLConnection {
   std::string serviceProviderName;
   int32_t errorNum = 0;
   std::optional<Settings> settings;
+  CURLSH* caches = nullptr;
 };
 
 }  // namespace veskl

@@ -20,11 +20,20 @@ const HttpURLConnection::InitLibCurl HttpURLConnection::INITLIBCURL;
 namespace {
 
 constexpr std::size_t BODY_START = 100;
+// An answer up to this size is read to its end by a first request on shared caches: cheaper
+// than the new connection (and TLS handshake) that stopping it would cost the next request.
+constexpr curl_off_t SMALL_ANSWER = 64 << 10;
+// Such an answer then comes in one read.
+constexpr long SMALL_ANSWER_BUFFER = SMALL_ANSWER + (4 << 10);
 // The first request wants the start of the body only: libcurl's own piece size keeps it small.
 constexpr long FIRST_REQUEST_BUFFER = CURL_MAX_WRITE_SIZE;
-// Measured over loopback (bench/HttpDownloadBench): reads of 16 KiB reach about half of what
-// reads of 256 KiB to 2 MiB do; beyond half a megabyte nothing more is gained.
-constexpr long DOWNLOAD_BUFFER = 512L << 10;
+// The kernel copies a body at a third of its speed while the place it writes stands a few bytes
+// past the page offset of the data it reads. With a buffer of whole pages a download that
+// starts so stays so to its end (glibc serves large blocks 16 bytes into a page), in about one
+// run of three; 64 bytes more move the offset on with every full read. Measured over loopback
+// (bench/HttpDownloadBench, 30 pairs a size, minimum and median): reads of 16 KiB reach about
+// half of what reads of half a megabyte do.
+constexpr long DOWNLOAD_BUFFER = (512L << 10) + 64;
 const std::string LOCATION = "location:";
 
 // The HTTP date form, with English names whatever the process locale says.
@@ -85,11 +94,12 @@ HttpURLConnection::HttpURLConnection(const HttpURLConnection& other) { copySetti
 
 HttpURLConnection& HttpURLConnection::operator=(const HttpURLConnection& other) {
   if (this == &other) return *this;
-  curl.renew();
+  curl.drop();
   copySettings(other);
   body.clear();
   location.clear();
   settings.reset();
+  caches = nullptr;
   sent = false;
   return *this;
 }
@@ -111,6 +121,7 @@ void HttpURLConnection::copySettings(const HttpURLConnection& other) {
 }
 
 void HttpURLConnection::requireHandle() {
+  if (INITLIBCURL.available() && !curl) curl.renew();
   if (!INITLIBCURL.available() || !curl) handleError(-1);
 }
 
@@ -122,6 +133,7 @@ void HttpURLConnection::setOptions(bool withIfModifiedSince) {
   if (const CURLcode refused = curl.applyProtocols(followRedirects)) handleError(refused);
   curl.applyTimeouts(current.connectTimeout, current.stallTimeout);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl.joinShare(caches);
   setHeaders(withIfModifiedSince);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &HttpURLConnection::writeHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &location);
@@ -134,9 +146,15 @@ void HttpURLConnection::setOptions(bool withIfModifiedSince) {
 // Each property file is read once for the requests of this connection: a load costs far more
 // than the transfer of a small file's status.
 const HttpURLConnection::Settings& HttpURLConnection::requestSettings() {
-  if (settings) return *settings;
+  if (!settings) settings = readSettings();
+  return *settings;
+}
+
+HttpURLConnection::Settings HttpURLConnection::readSettings() const {
   Config connect(Config::CONNECT);
   Settings read;
+  read.secure = secure;
+  read.serviceProviderName = serviceProviderName;
   const std::string connectTimeout = connect.getProperty(Config::PATH_ESTABLISHMENT_TIMEOUT);
   if (!connectTimeout.empty()) {
     read.connectTimeout = std::strtol(connectTimeout.c_str(), nullptr, 10);
@@ -146,8 +164,13 @@ const HttpURLConnection::Settings& HttpURLConnection::requestSettings() {
   if (!stallTimeout.empty()) read.stallTimeout = std::strtol(stallTimeout.c_str(), nullptr, 10);
   if (read.stallTimeout < 1) read.stallTimeout = DEFAULT_STALL_TIMEOUT;
   if (secure) read.trustList = trustListPath(connect, serviceProviderName);
-  settings = std::move(read);
-  return *settings;
+  return read;
+}
+
+bool HttpURLConnection::useSettings(const Settings& given) {
+  if (given.secure != secure || given.serviceProviderName != serviceProviderName) return false;
+  settings = given;
+  return true;
 }
 
 // Built afresh for every request, so that a repeated request carries each line once.
@@ -176,9 +199,15 @@ void HttpURLConnection::send() {
   body.clear();
   location.clear();
   setOptions(true);
-  curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, FIRST_REQUEST_BUFFER);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &HttpURLConnection::writeData);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+  FirstBody first{&body, curl.get()};
+  curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, caches != nullptr ? SMALL_ANSWER_BUFFER : FIRST_REQUEST_BUFFER);
+  if (caches != nullptr) {
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &HttpURLConnection::writeStart);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &first);
+  } else {
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &HttpURLConnection::writeData);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+  }
   const CURLcode result = curl.perform();
   // A write error is writeData stopping the transfer once it has the start of the body.
   if (result != CURLE_OK && result != CURLE_WRITE_ERROR) handleError(result);
@@ -261,6 +290,14 @@ size_t HttpURLConnection::writeData(char* data, size_t size, size_t count, void*
   if (start->size() > BODY_START) return 0;
   start->insert(start->end(), data, data + size * count);
   return size * count;
+}
+
+size_t HttpURLConnection::writeStart(char* data, size_t size, size_t count, void* context) {
+  const auto* first = static_cast<const FirstBody*>(context);
+  if (first->body->size() <= BODY_START) return writeData(data, size, count, first->body);
+  curl_off_t length = -1;
+  curl_easy_getinfo(first->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  return length >= 0 && length <= SMALL_ANSWER ? size * count : 0;
 }
 
 size_t HttpURLConnection::writeHeader(char* data, size_t size, size_t count, void* location) {

@@ -45,9 +45,7 @@ bool CurlHolder::libcurlAvailable() {
   return available;
 }
 
-CurlHolder::CurlHolder() : share_(libcurlAvailable() ? newShare() : nullptr) {
-  adopt(libcurlAvailable() ? curl_easy_init() : nullptr);
-}
+CurlHolder::CurlHolder() { adopt(libcurlAvailable() ? curl_easy_init() : nullptr); }
 
 // The handle refers to the header list and the form, so it goes first.
 CurlHolder::~CurlHolder() { releaseAll(); }
@@ -67,7 +65,20 @@ void CurlHolder::renew() {
 
 void CurlHolder::adopt(CURL* handle) {
   handle_.reset(handle);
-  if (handle_ && share_) curl_easy_setopt(handle_.get(), CURLOPT_SHARE, share_.get());
+  if (!handle_) return;
+  if (CURLSH* joined = share()) curl_easy_setopt(handle_.get(), CURLOPT_SHARE, joined);
+}
+
+CURLSH* CurlHolder::share() {
+  if (joined_ != nullptr) return joined_;
+  if (!share_) share_.reset(newShare());
+  return share_.get();
+}
+
+void CurlHolder::joinShare(CURLSH* share) {
+  if (share == joined_) return;
+  joined_ = share;
+  if (handle_) curl_easy_setopt(handle_.get(), CURLOPT_SHARE, this->share());
 }
 
 CURLcode CurlHolder::perform() {

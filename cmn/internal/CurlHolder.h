@@ -31,6 +31,9 @@ class CurlHolder {
 
   // A new handle; null when libcurl is not available or gave none.
   CurlHolder();
+  // No handle until renew() makes one, for owners that may never make a request.
+  struct Deferred {};
+  explicit CurlHolder(Deferred) {}
   ~CurlHolder();
   CurlHolder(const CurlHolder&) = delete;
   CurlHolder& operator=(const CurlHolder&) = delete;
@@ -44,6 +47,11 @@ class CurlHolder {
   // to a duplicate of the handle first, which has them all and none of the earlier transfer's
   // state; get() names the duplicate from then on.
   [[nodiscard]] CURLcode perform();
+  // Drops the handle and all it used.
+  void drop() { releaseAll(); }
+  // Handles join share, which outlives the holder's handles, instead of the holder's own; null
+  // goes back to the holder's own.
+  void joinShare(CURLSH* share);
 
   // The handle sends list's lines from now on; the holder owns the list.
   void setHeaders(curl_slist* list);
@@ -88,9 +96,12 @@ class CurlHolder {
   void releaseAll();
   // handle_ = handle, joined to the share object.
   void adopt(CURL* handle);
+  // The joined share, else the holder's own, made at its first use; null when libcurl gives none.
+  CURLSH* share();
 
   // Declared first, so that it outlives every handle joined to it.
   std::unique_ptr<CURLSH, ShareCleanup> share_;
+  CURLSH* joined_ = nullptr;
   std::unique_ptr<CURL, CurlCleanup> handle_;
   bool performed_ = false;
   std::unique_ptr<curl_slist, SlistFree> headers_;

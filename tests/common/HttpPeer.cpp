@@ -52,7 +52,9 @@ std::string unhex(const std::string& text) {
 
 std::string responseJson(const PeerResponse& r) {
   std::ostringstream json;
-  json << "{\"status\":" << r.status << ",\"headers\":[";
+  json << "{\"status\":" << r.status;
+  if (!r.reason.empty()) json << ",\"reason\":" << jsonString(r.reason);
+  json << ",\"headers\":[";
   for (size_t i = 0; i < r.headers.size(); ++i)
     json << (i ? "," : "") << "[" << jsonString(r.headers[i].first) << "," << jsonString(r.headers[i].second) << "]";
   json << "],\"bodyHex\":\"" << hex(r.body) << "\",\"bodySize\":" << r.bodySize
@@ -61,7 +63,6 @@ std::string responseJson(const PeerResponse& r) {
        << ",\"stallSeconds\":" << r.stallSeconds << ",\"cutAfter\":" << r.cutAfter
        << ",\"contentLength\":" << (r.contentLength ? "true" : "false") << ",\"readDelay\":" << r.readDelay
        << ",\"readChunk\":" << r.readChunk << ",\"dropAfterRead\":" << r.dropAfterRead;
-  if (!r.reason.empty()) json << ",\"reason\":" << jsonString(r.reason);
   if (!r.afterRequest.empty()) json << ",\"afterRequest\":" << jsonString(r.afterRequest);
   if (!r.afterClose.empty()) json << ",\"afterClose\":" << jsonString(r.afterClose);
   json << "}";

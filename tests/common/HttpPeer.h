@@ -32,6 +32,9 @@ std::string patternBody(size_t size, size_t offset = 0);
 
 struct PeerResponse {
   int status = 200;
+  // The status line's text after the code; "" sends the standard one. Sent as given, so a
+  // line break in it starts the header block with lines of the test's own.
+  std::string reason;
   HeaderList headers;
   // The body as given, unless bodySize >= 0 asks for a generated patternBody(bodySize).
   std::string body;
@@ -49,8 +52,6 @@ struct PeerResponse {
   double readDelay = 0;
   long long readChunk = 16384;
   long long dropAfterRead = -1;  // close without an answer after this many request body bytes
-  // The status line's reason phrase, sent as given (line ends included); "" for the usual one.
-  std::string reason;
   // The answer waits (10 s at most) until a request for this target has been read, then until
   // a connection that carried a request for that target has been closed by the client.
   std::string afterRequest;
