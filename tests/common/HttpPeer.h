@@ -94,6 +94,9 @@ class HttpPeer {
   void routeSequence(const std::string& target, const std::vector<PeerResponse>& responses);
   // Every request seen so far, once all answers in progress have ended (or 10 s passed).
   std::vector<PeerRequest> requests();
+  // Forgets every request seen so far, once all answers in progress have ended (or 10 s
+  // passed). A request is recorded when it has been read, so none read before the clear can
+  // appear after it.
   void clearRequests();
 
  private:
