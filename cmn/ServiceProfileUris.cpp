@@ -6,7 +6,6 @@
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/Service.h"
 #include "cmn/ServiceDestination.h"
-#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskUtil.h"
 #include "conn/ConnectionInfoEntry.h"
@@ -45,10 +44,10 @@ std::vector<std::string> Service::retrieveProfileUris(ServiceDestination* destin
       VESK_TRACE(INFO, CLASS, METHOD, "Retrieving profile URI: " + std::to_string(i), nullptr);
       const std::string stored = extension->retrieveSecurely("PROFILE_URI_" + std::to_string(i));
       const URL base = profileBase(definition, name);
-      VESK_TRACE(INFO, CLASS, METHOD, "Retrieved profile URI: '" + maskUrlUserInfo(stored) + "'", nullptr);
+      VESK_TRACE(INFO, CLASS, METHOD, "Retrieved profile URI: '" + stored + "'", nullptr);
       // Without a profile destination to rebase on, the stored URI is used as it stands.
       profileUris[i] = base.toString().empty() ? stored : base.toString() + "?" + URL(stored).getQuery();
-      VESK_TRACE(INFO, CLASS, METHOD, "Change profile URI to: " + maskUrlUserInfo(profileUris[i]), nullptr);
+      VESK_TRACE(INFO, CLASS, METHOD, "Change profile URI to: " + profileUris[i], nullptr);
     }
   }
   destination->setTargetUris(profileUris);

@@ -389,7 +389,7 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(URL url) {
         if (bestScore == 4) break;
       }
       if (best == nullptr) {
-        VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + maskUrlUserInfo(url.toString()) + " not Found", nullptr);
+        VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + url.toString() + " not Found", nullptr);
       } else {
         VESK_TRACE(INFO, CLASSNAME, METHOD, "Best Match = " + std::to_string(bestScore), nullptr);
         result = *best;
@@ -443,7 +443,7 @@ std::vector<std::string> LocationDefinition::getServiceDestinationAliasList(std:
 
 ConnectionInfoEntry LocationDefinition::getServiceDestinationIP(URL url) {
   static const std::string METHOD = "getServiceDestinationIP( )";
-  VESK_TRACE(INFO, CLASSNAME, METHOD, "Full URL to Match: " + maskUrlUserInfo(url.toString()), nullptr);
+  VESK_TRACE(INFO, CLASSNAME, METHOD, "Full URL to Match: " + url.toString(), nullptr);
   const std::string host = url.getHost();
   std::optional<ConnectionInfoEntry> found;
   traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", [&] {
