@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "HostProcess.h"
@@ -384,6 +385,23 @@ std::string Config::getProperty(std::string sp, std::string key, std::string def
 }
 
 std::string Config::getProperty(std::string key) { return getProperty("", std::move(key)); }
+
+std::vector<int> Config::presentIndexes(std::string sp, std::string prefix, int maximum) {
+  static const std::size_t MAX_DIGITS = std::to_string(std::numeric_limits<int>::max()).size();
+  std::vector<int> found;
+  const std::string name = scopedKey(sp, prefix);
+  const std::map<std::string, std::string>& all = props.sortedProperties();
+  for (auto it = all.lower_bound(name); it != all.end() && startsWith(it->first, name); ++it) {
+    const std::string digits = it->first.substr(name.size());
+    if (digits.empty() || digits.size() > MAX_DIGITS || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const long long index = std::stoll(digits);
+    if (index <= maximum) found.push_back(static_cast<int>(index));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 void Config::setProperty(std::string sp, std::string key, std::string value) {
   static const std::string METHOD = "setProperty()";

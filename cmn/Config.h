@@ -149,6 +149,10 @@ class VESK_EXPORT Config {
   // defaultValue when the value is "".
   std::string getProperty(std::string sp, std::string key, std::string defaultValue);
   std::string getProperty(std::string key);
+  // The indices i from 1 to maximum whose indexed key prefix + i (i in decimal, as
+  // std::to_string writes it) is present for sp, ascending. Costs what the keys present cost,
+  // whatever maximum is.
+  std::vector<int> presentIndexes(std::string sp, std::string prefix, int maximum);
   void setProperty(std::string sp, std::string key, std::string value);
   void setProperty(std::string key, std::string value);
   void setProperties(const std::vector<std::string>* sps, const std::vector<std::string>* keys,

@@ -57,10 +57,11 @@ struct ProxyKeys {
   const std::string& passwordHandle;
 };
 
-// Every index up to listSize; an index without a location is a gap, not the end.
+// Every index up to listSize; an index without a location is a gap, not the end. Only the
+// indices that have a location key are visited, so a huge size costs nothing more.
 void addProxies(Config* config, const ProxyKeys& keys, int listSize, CandidatePathList* list,
                 const std::vector<DestinationEntry*>& destinations) {
-  for (int i = 1; i <= listSize; ++i) {
+  for (const int i : config->presentIndexes(keys.provider, keys.location, listSize)) {
     const std::string location = config->getProperty(keys.provider, indexed(keys.location, i));
     if (location.empty()) continue;
     const int priority =
