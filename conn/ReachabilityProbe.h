@@ -10,9 +10,14 @@
 
 namespace veskl {
 
+// Whether host holds only what a host name or an address is written with (letters, digits,
+// "-", ".", "_", and ":", "[", "]", "%" of an IPv6 literal), so that it cannot change the
+// request it is written into. The empty text passes.
+bool isHostText(const std::string& host);
+
 // "CONNECT host:port HTTP/1.0", Host and User-Agent lines, a Basic Proxy-Authorization line
-// when userId is not empty, and the blank line. The host is used as given. The trace line of
-// the request shows asterisks in place of the credentials.
+// when userId is not empty, and the blank line. The host is used as given (see isHostText).
+// The trace line of the request shows asterisks in place of the credentials.
 std::string assembleProxyRequest(std::string targetHost, int targetPort, std::string userId, std::string password);
 
 // How long one probe may take as a whole: the connect time-out of the connectivity file

@@ -138,6 +138,12 @@ bool ServiceChecker::reachesService(const CandidatePath& candidate, bool viaProx
 ServiceChecker::Probe ServiceChecker::throughProxy(const CandidatePath& candidate, const ConnectionInfoEntry& entry,
                                                    std::chrono::milliseconds limit) {
   static const std::string METHOD = "testConnectivity()";
+  // A host of the provider file goes into the proxy's request line: text that is no host name
+  // could add to the request, so the entry is passed over.
+  if (!isHostText(entry.getXHostName())) {
+    VESK_TRACE(DEBUGINFO, CLASS, METHOD, "Not a host name", nullptr);
+    return Probe::Missed;
+  }
   const ProxyCredentials credentials = ConnectivitySecurityManager::getClientProxyCredentials(
       candidate.getProxyUserid(), candidate.getProxyPasswordHandle());
   const std::string request =
