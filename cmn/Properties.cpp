@@ -14,6 +14,7 @@
 
 #include "cmn/TextUtil.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/FileForReading.h"
 #include "cmn/internal/FileReplacement.h"
 
 namespace veskl {
@@ -180,6 +181,8 @@ void Properties::put(std::string key, std::string value) {
 }
 
 void Properties::readProperties() {
+  // A FIFO in place of the file would hold the stream's open for ever.
+  if (!openFileForReading(fileName).isOpen()) throwSystemError(errno);
   std::ifstream in(fileName, std::ios::binary);
   if (!in) throwSystemError(errno);
   std::string line;

@@ -16,6 +16,7 @@
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
 #include "cmn/internal/ErrorPolicy.h"
+#include "cmn/internal/FileForReading.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/LocationDefinition.h"
 
@@ -336,7 +337,7 @@ void SpConfigParser::removeElement(std::string* text, const std::string& startTa
 
 void SpConfigParser::load(const std::string& fileName, std::string* text) {
   if (text == nullptr) return;
-  UniqueFile file(std::fopen(fileName.c_str(), "r"));
+  UniqueFile file = openFileStream(fileName);
   if (!file) throw VeskException(VeskMessage::ConnServiceProviderConfigLocationNotFound);
   readFile(file.get(), text, 240);
 }
@@ -468,7 +469,7 @@ void SpConfigParser::formatSpecDoc(const std::string& sourceFile, std::string* t
   if (text == nullptr) return;
   VESK_ENTRY(CLASSNAME, METHOD);
   {
-    UniqueFile file(std::fopen(sourceFile.c_str(), "r"));
+    UniqueFile file = openFileStream(sourceFile);
     if (!file)
       throw VeskException(VeskMessage::ConnServiceProviderConfigPermanentError, std::string(std::strerror(errno)));
     readFile(file.get(), text, 200);

@@ -47,12 +47,13 @@ int waitForChild(pid_t pid) {
   }
 }
 
-bool waitForChild(pid_t pid, double seconds) {
+bool waitForChild(pid_t pid, double seconds, int* exitStatus) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   do {
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid && exitStatus != nullptr) *exitStatus = statusOf(status);
     if (done == pid || (done < 0 && errno == ECHILD)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   } while (Clock::now() < deadline);

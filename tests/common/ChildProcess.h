@@ -16,7 +16,8 @@ pid_t startChild(const std::function<int()>& body);
 // cannot be waited for.
 int waitForChild(pid_t pid);
 // Waits at most seconds for the child to end; true when it has ended (or is no child of ours).
-bool waitForChild(pid_t pid, double seconds);
+// exitStatus, when given, receives what waitForChild(pid) would have returned.
+bool waitForChild(pid_t pid, double seconds, int* exitStatus = nullptr);
 
 // The child's exit status: body's result, or 125 when the child could not be set up,
 // 126 when body threw.
