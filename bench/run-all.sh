@@ -8,6 +8,6 @@ dir=${BENCH_BUILD_DIR:-build-rel}
 mkdir -p "$dir"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 cmake --build "$dir" -j "${BENCH_BUILD_JOBS:-6}" --target bench_HttpDownloadBench bench_LocationBench \
-  bench_LocationDriver bench_ConfigBench bench_Sha512Bench bench_Sha512Driver >"$dir.build.log" 2>&1 ||
+  bench_LocationDriver bench_ConfigBench bench_Sha512Bench bench_Sha512Driver bench_CheckerBench >"$dir.build.log" 2>&1 ||
   { cat "$dir.build.log"; exit 1; }
 exec python3 bench/run_all.py "$dir"

@@ -56,7 +56,18 @@ bool holdsExclusiveLock(const std::unique_ptr<FileLockHold>& hold) {
   return hold && hold->isExclusive() && hold->lock()->isLocked();
 }
 
+// The files read under this thread's ReadOnce, by path; null while it has none.
+thread_local std::map<std::string, Properties>* readOnceFiles = nullptr;
+
 }  // namespace
+
+Config::ReadOnce::ReadOnce() : active_(readOnceFiles == nullptr) {
+  if (active_) readOnceFiles = &files_;
+}
+
+Config::ReadOnce::~ReadOnce() {
+  if (active_) readOnceFiles = nullptr;
+}
 
 LockWrapper Config::SYNCOBJ;
 std::string Config::rootDataDirectory_;
@@ -236,6 +247,10 @@ void Config::load(std::string file, bool exclusive, bool wait) {
     throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
                        VeskMessage::getString("configFileMustUnlock") + " " + fileName + ": " + file);
   mapped(METHOD, [&] {
+    if (readOnceFiles != nullptr && !exclusive && !hold) {
+      loadOnce(file, *readOnceFiles);
+      return;
+    }
     const std::string path = setCurrentPathName(file);
     // An exclusive hold this object already has on the file serves the new load as well.
     FileLockHold taken;
@@ -251,6 +266,27 @@ void Config::load(std::string file, bool exclusive, bool wait) {
     if (hold && !exclusive) throwVeskException(CLASS, "unlock(bool)", VeskMessage::GenInternalError, "unlock fail");
   });
   VESK_EXIT(CLASS, METHOD);
+}
+
+void Config::loadOnce(const std::string& file, std::map<std::string, Properties>& files) {
+  auto found = files.find(getRootDataDirectory() + "/" + file);
+  if (found == files.end()) {
+    const std::string path = setCurrentPathName(file);
+    FileLockHold taken = takeHold(path, false, false);
+    Properties read;
+    read.load(path.c_str());
+    hold = holdToKeep(std::move(taken), false);
+    if (hold) throwVeskException(CLASS, "unlock(bool)", VeskMessage::GenInternalError, "unlock fail");
+    found = files.emplace(path, std::move(read)).first;
+  } else {
+    // Read once already: the name was checked then, and the file is not opened again.
+    fileName = file;
+    filePath = found->first;
+  }
+  // As a read of the file over the keys in memory: its keys in the file's order take its values.
+  writeDefaults(props, fileName);
+  for (const std::string& key : found->second.keyOrder) props.put(key, found->second.values.at(key));
+  props.fileName = found->first;
 }
 
 std::string Config::setCurrentPathName(std::string file) {
@@ -300,6 +336,8 @@ void Config::store(bool unlockAfter) {
           throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
                              VeskMessage::getString("cannotStore") + " " + filePath);
         props.save();
+        // Later loads of this thread under a ReadOnce read what was just stored.
+        if (readOnceFiles != nullptr) readOnceFiles->erase(filePath);
         giveUp();
         VESK_EXIT(CLASS, METHOD);
       },

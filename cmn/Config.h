@@ -102,6 +102,23 @@ class VESK_EXPORT Config {
 
   static LockWrapper SYNCOBJ;
 
+  // While one lives on a thread, the shared loads of that thread read each property file once:
+  // the first load reads it as usual, later ones take the keys it read, until a store of that
+  // file on the thread. For work that reads the same files many times over (one connectivity
+  // check) and needs one version of them. A second one on the same thread while the first lives
+  // changes nothing. Not copied; ends on the thread that made it.
+  class ReadOnce {
+   public:
+    ReadOnce();
+    ~ReadOnce();
+    ReadOnce(const ReadOnce&) = delete;
+    ReadOnce& operator=(const ReadOnce&) = delete;
+
+   private:
+    std::map<std::string, Properties> files_;
+    bool active_;
+  };
+
   Config();
   // Reads file with a shared hold, without waiting, and gives the hold up.
   explicit Config(std::string file);
@@ -168,6 +185,8 @@ class VESK_EXPORT Config {
 
  private:
   std::string scopedKey(const std::string& sp, const std::string& key);
+  // load() of a shared read under a ReadOnce of this thread.
+  void loadOnce(const std::string& file, std::map<std::string, Properties>& files);
   void writeDefaults(Properties& set, const std::string& file);
   void releaseHold(bool exclusive, const std::string& methodName);
   void forgetHold() noexcept;

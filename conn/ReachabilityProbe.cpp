@@ -210,6 +210,10 @@ std::string assembleProxyRequest(std::string targetHost, int targetPort, std::st
 
 std::chrono::milliseconds probeTimeLimit() {
   Config connect(Config::CONNECT);
+  return probeTimeLimit(connect);
+}
+
+std::chrono::milliseconds probeTimeLimit(Config& connect) {
   return std::chrono::seconds(connectSeconds(connect.getProperty(Config::PATH_ESTABLISHMENT_TIMEOUT)));
 }
 

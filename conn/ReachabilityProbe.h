@@ -10,6 +10,8 @@
 
 namespace veskl {
 
+class Config;
+
 // Whether host holds only what a host name or an address is written with (letters, digits,
 // "-", ".", "_", and ":", "[", "]", "%" of an IPv6 literal), so that it cannot change the
 // request it is written into. The empty text passes.
@@ -25,6 +27,8 @@ std::string assembleProxyRequest(std::string targetHost, int targetPort, std::st
 // 60 s, 0 or no digits the 300 s that the HTTP connection then leaves in force). Throws
 // VeskException when the file cannot be read.
 std::chrono::milliseconds probeTimeLimit();
+// The same from a connectivity configuration the caller has loaded.
+std::chrono::milliseconds probeTimeLimit(Config& connect);
 
 // Connects to a numeric IPv4 or IPv6 address (brackets allowed, names never resolved) and the
 // low 16 bits of port. An empty request: true once the connection is made. Otherwise the request

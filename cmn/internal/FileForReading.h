@@ -16,17 +16,17 @@
 
 namespace veskl {
 
-// A descriptor of path open for blocking reads; closed, with errno set, when path cannot be
-// opened or is neither a regular file nor a directory (EINVAL).
+// A descriptor of path open for reading; closed, with errno set, when path cannot be opened or
+// is neither a regular file nor a directory (EINVAL). O_NONBLOCK stays set: it changes nothing
+// for the reads of a regular file or a directory.
 inline UniqueFd openFileForReading(const std::string& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd.isOpen()) return fd;
   struct stat status {};
-  const bool usable = ::fstat(fd.get(), &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode));
-  const int flags = usable ? ::fcntl(fd.get(), F_GETFL) : -1;
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd.get(), &status) != 0) return UniqueFd();
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
     fd.close();
-    errno = usable ? EIO : EINVAL;
+    errno = EINVAL;
     return UniqueFd();
   }
   return fd;
