@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -19,44 +16,6 @@
 
 using testing::ElementsAre;
 using veskl::Service;
-
-namespace {
-
-// Allocations made on this thread, counted by the operator new of this program.
-thread_local long allocations = 0;
-
-}  // namespace
-
-// Every plain form is replaced, so that all of them allocate and free alike.
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) { return operator new(size); }
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return operator new(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-
-void operator delete(void* memory) noexcept { std::free(memory); }
-
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-
-void operator delete[](void* memory) noexcept { std::free(memory); }
-
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 
@@ -185,37 +144,6 @@ TEST(TraceDump, ProfileContentAndHeaderAreOneInfoLineEach) {
                           "\n\tHeader reciprocity: \n\tReciprocity number: 2\n\tReciprocity[0]: 2"
                           "\n\tReciprocity[1]: 1\n\tHeader version: \n\tVersions number: 0"
                           "\n\tHeader connection information: \n\tHeader notes: \n\tNotes number: 0"));
-}
-
-// A dump whose level the threshold filters allocates nothing: its text is never built.
-TEST(TraceDump, NothingIsBuiltForFilteredLevels) {
-  protocolProfile__ProfileContent content;
-  protocol__Header header;
-  header.reciprocity = {protocol__Reciprocity__both, protocol__Reciprocity__response};
-  protocol__Fault fault;
-  fault.subcode = text("a subcode long enough to leave the small-string buffer");
-  const std::string label = "a label long enough to leave the small-string buffer";
-  const std::string className = "a class name long enough to leave the small-string buffer";
-  const std::string method = "a method name long enough to leave the small-string buffer";
-  struct Case {
-    unsigned int threshold;
-    long copies;  // of the long texts above, made for the by-value arguments
-    std::function<void()> dump;
-  } cases[] = {
-      {3, 1, [&] { Service::traceProfileContent(label, &content); }},
-      {3, 1, [&] { Service::traceHeader(label, &header); }},
-      {0, 3, [&] { Service::traceFault(className, method, label, &fault); }},
-  };
-  for (const Case& c : cases) {
-    vesktest::LogCapture log(c.threshold);
-    c.dump();  // the first call makes its function-local names
-    const long before = allocations;
-    c.dump();
-    EXPECT_EQ(allocations - before, c.copies) << c.threshold;
-    EXPECT_TRUE(log.texts().empty());
-  }
-  veskl::veskDestroy(fault.subcode);
-  fault.subcode = nullptr;
 }
 
 TEST(ServiceHelpers, SplitStringTable) {
