@@ -57,7 +57,16 @@ bool holdsExclusiveLock(const std::unique_ptr<FileLockHold>& hold) {
 }
 
 // The files read under this thread's ReadOnce, by path; null while it has none.
-thread_local std::map<std::string, Properties>* readOnceFiles = nullptr;
+thread_local std::map<std::string, Config::ReadOnce::File>* readOnceFiles = nullptr;
+
+// Which file a path names and its size and time; "" when it cannot be examined. A property
+// file is replaced by a rename, so a new version shows as a new inode.
+std::string versionOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::string();
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) +
+         ":" + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+}
 
 }  // namespace
 
@@ -268,24 +277,26 @@ void Config::load(std::string file, bool exclusive, bool wait) {
   VESK_EXIT(CLASS, METHOD);
 }
 
-void Config::loadOnce(const std::string& file, std::map<std::string, Properties>& files) {
+void Config::loadOnce(const std::string& file, std::map<std::string, ReadOnce::File>& files) {
+  const std::string version = versionOf(getRootDataDirectory() + "/" + file);
   auto found = files.find(getRootDataDirectory() + "/" + file);
-  if (found == files.end()) {
+  if (found == files.end() || version.empty() || found->second.version != version) {
     const std::string path = setCurrentPathName(file);
     FileLockHold taken = takeHold(path, false, false);
-    Properties read;
-    read.load(path.c_str());
+    ReadOnce::File read{version, Properties()};
+    read.keys.load(path.c_str());
     hold = holdToKeep(std::move(taken), false);
     if (hold) throwVeskException(CLASS, "unlock(bool)", VeskMessage::GenInternalError, "unlock fail");
-    found = files.emplace(path, std::move(read)).first;
+    found = files.insert_or_assign(path, std::move(read)).first;
   } else {
-    // Read once already: the name was checked then, and the file is not opened again.
+    // This version was read already: the name was checked then, and the file is not opened again.
     fileName = file;
     filePath = found->first;
   }
   // As a read of the file over the keys in memory: its keys in the file's order take its values.
   writeDefaults(props, fileName);
-  for (const std::string& key : found->second.keyOrder) props.put(key, found->second.values.at(key));
+  const Properties& keys = found->second.keys;
+  for (const std::string& key : keys.keyOrder) props.put(key, keys.values.at(key));
   props.fileName = found->first;
 }
 

@@ -102,11 +102,12 @@ class VESK_EXPORT Config {
 
   static LockWrapper SYNCOBJ;
 
-  // While one lives on a thread, the shared loads of that thread read each property file once:
-  // the first load reads it as usual, later ones take the keys it read, until a store of that
-  // file on the thread. For work that reads the same files many times over (one connectivity
-  // check) and needs one version of them. A second one on the same thread while the first lives
-  // changes nothing. Not copied; ends on the thread that made it.
+  // While one lives on a thread, the shared loads of that thread read each property file once
+  // for each version of it: the first load reads it as usual, later ones take the keys it read
+  // as long as the file is the same file with the same size and time, which one status query
+  // tells. For work that loads the same files many times over (one connectivity check). A
+  // second one on the same thread while the first lives changes nothing. Not copied; ends on
+  // the thread that made it.
   class ReadOnce {
    public:
     ReadOnce();
@@ -114,8 +115,13 @@ class VESK_EXPORT Config {
     ReadOnce(const ReadOnce&) = delete;
     ReadOnce& operator=(const ReadOnce&) = delete;
 
+    struct File {
+      std::string version;  // device, inode, size and time of the file when it was read
+      Properties keys;
+    };
+
    private:
-    std::map<std::string, Properties> files_;
+    std::map<std::string, File> files_;
     bool active_;
   };
 
@@ -186,7 +192,7 @@ class VESK_EXPORT Config {
  private:
   std::string scopedKey(const std::string& sp, const std::string& key);
   // load() of a shared read under a ReadOnce of this thread.
-  void loadOnce(const std::string& file, std::map<std::string, Properties>& files);
+  void loadOnce(const std::string& file, std::map<std::string, ReadOnce::File>& files);
   void writeDefaults(Properties& set, const std::string& file);
   void releaseHold(bool exclusive, const std::string& methodName);
   void forgetHold() noexcept;

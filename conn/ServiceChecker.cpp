@@ -50,11 +50,11 @@ ServiceChecker::~ServiceChecker() = default;
 void ServiceChecker::prepareConnectivity() {
   static const std::string METHOD = "prepareConnectivity()";
   VESK_ENTRY(CLASS, METHOD);
+  // The updater, the location definition and the candidates each load the two property files:
+  // one check reads each version of them once.
+  const Config::ReadOnce readOnce;
   // An updater of the checker's own: a check does not wait on the process-wide one.
   ServiceProviderUpdater(serviceProvider).updateIfRequired(true);
-  // The location definition and the candidates each load the two property files: after the
-  // update, which reads them as they stand while it waits and decides, each is read once.
-  const Config::ReadOnce readOnce;
   collectEntries();
   // A choice that fails leaves no list.
   candidateList.reset();
