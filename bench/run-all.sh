@@ -10,6 +10,6 @@ mkdir -p "$dir"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 cmake --build "$dir" -j "${BENCH_BUILD_JOBS:-6}" --target bench_HttpDownloadBench bench_TransferBench \
   bench_TransferDriver bench_LocationBench bench_LocationDriver bench_ConfigBench bench_Sha512Bench bench_Sha512Driver \
-  bench_ProviderFileUpdateBench >"$dir.build.log" 2>&1 ||
+  bench_ProviderFileUpdateBench bench_CheckerBench >"$dir.build.log" 2>&1 ||
   { cat "$dir.build.log"; exit 1; }
 exec python3 bench/run_all.py "$dir"

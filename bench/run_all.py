@@ -177,6 +177,19 @@ shutil.rmtree(work)
 
 provider_file_update_rows()
 
+def checker_row():
+    """A connectivity check of 20 loopback entries beside the same 20 connects made by a plain C
+    loop in the same process: alternated pairs inside the benchmark, min and median of the
+    per-pair ratios."""
+    pairs = max(30, 4 * ROUNDS + 1)
+    _, out = timed([os.path.join(BENCH, "bench_CheckerBench"), "pairs", str(pairs)])
+    _, low, median, check, plain = next(l for l in out.splitlines() if l.startswith("CHECKER_ROW|")).split("|")
+    row("connectivity check, 20 entries on loopback (check %s us, plain %s us), %d pairs" % (check, plain, pairs),
+        "the same connects, plain C loop", float(low), float(median), "<= 1.3x its time", float(median) <= 1.3)
+
+
+checker_row()
+
 widths = [max(len(r[i]) for r in rows + [("path", "reference", "min", "median", "goal", "met")]) for i in range(6)]
 line = lambda r: " | ".join(c.ljust(w) for c, w in zip(r, widths))
 print("\n".join(notes))

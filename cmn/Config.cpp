@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 #include "HostProcess.h"
@@ -56,7 +57,27 @@ bool holdsExclusiveLock(const std::unique_ptr<FileLockHold>& hold) {
   return hold && hold->isExclusive() && hold->lock()->isLocked();
 }
 
+// The files read under this thread's ReadOnce, by path; null while it has none.
+thread_local std::map<std::string, Config::ReadOnce::File>* readOnceFiles = nullptr;
+
+// Which file a path names and its size and time; "" when it cannot be examined. A property
+// file is replaced by a rename, so a new version shows as a new inode.
+std::string versionOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::string();
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) +
+         ":" + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+}
+
 }  // namespace
+
+Config::ReadOnce::ReadOnce() : active_(readOnceFiles == nullptr) {
+  if (active_) readOnceFiles = &files_;
+}
+
+Config::ReadOnce::~ReadOnce() {
+  if (active_) readOnceFiles = nullptr;
+}
 
 LockWrapper Config::SYNCOBJ;
 std::string Config::rootDataDirectory_;
@@ -236,6 +257,10 @@ void Config::load(std::string file, bool exclusive, bool wait) {
     throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
                        VeskMessage::getString("configFileMustUnlock") + " " + fileName + ": " + file);
   mapped(METHOD, [&] {
+    if (readOnceFiles != nullptr && !exclusive && !hold) {
+      loadOnce(file, *readOnceFiles);
+      return;
+    }
     const std::string path = setCurrentPathName(file);
     // An exclusive hold this object already has on the file serves the new load as well.
     FileLockHold taken;
@@ -251,6 +276,29 @@ void Config::load(std::string file, bool exclusive, bool wait) {
     if (hold && !exclusive) throwVeskException(CLASS, "unlock(bool)", VeskMessage::GenInternalError, "unlock fail");
   });
   VESK_EXIT(CLASS, METHOD);
+}
+
+void Config::loadOnce(const std::string& file, std::map<std::string, ReadOnce::File>& files) {
+  const std::string version = versionOf(getRootDataDirectory() + "/" + file);
+  auto found = files.find(getRootDataDirectory() + "/" + file);
+  if (found == files.end() || version.empty() || found->second.version != version) {
+    const std::string path = setCurrentPathName(file);
+    FileLockHold taken = takeHold(path, false, false);
+    ReadOnce::File read{version, Properties()};
+    read.keys.load(path.c_str());
+    hold = holdToKeep(std::move(taken), false);
+    if (hold) throwVeskException(CLASS, "unlock(bool)", VeskMessage::GenInternalError, "unlock fail");
+    found = files.insert_or_assign(path, std::move(read)).first;
+  } else {
+    // This version was read already: the name was checked then, and the file is not opened again.
+    fileName = file;
+    filePath = found->first;
+  }
+  // As a read of the file over the keys in memory: its keys in the file's order take its values.
+  writeDefaults(props, fileName);
+  const Properties& keys = found->second.keys;
+  for (const std::string& key : keys.keyOrder) props.put(key, keys.values.at(key));
+  props.fileName = found->first;
 }
 
 std::string Config::setCurrentPathName(std::string file) {
@@ -300,6 +348,8 @@ void Config::store(bool unlockAfter) {
           throwVeskException(CLASS, METHOD, VeskMessage::CmnConfigInterfaceError,
                              VeskMessage::getString("cannotStore") + " " + filePath);
         saveProperties(METHOD);
+        // Later loads of this thread under a ReadOnce read what was just stored.
+        if (readOnceFiles != nullptr) readOnceFiles->erase(filePath);
         giveUp();
         VESK_EXIT(CLASS, METHOD);
       },
@@ -394,6 +444,23 @@ std::string Config::getProperty(std::string sp, std::string key, std::string def
 }
 
 std::string Config::getProperty(std::string key) { return getProperty("", std::move(key)); }
+
+std::vector<int> Config::presentIndexes(std::string sp, std::string prefix, int maximum) {
+  static const std::size_t MAX_DIGITS = std::to_string(std::numeric_limits<int>::max()).size();
+  std::vector<int> found;
+  const std::string name = scopedKey(sp, prefix);
+  const std::map<std::string, std::string>& all = props.sortedProperties();
+  for (auto it = all.lower_bound(name); it != all.end() && startsWith(it->first, name); ++it) {
+    const std::string digits = it->first.substr(name.size());
+    if (digits.empty() || digits.size() > MAX_DIGITS || digits[0] == '0' ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const long long index = std::stoll(digits);
+    if (index <= maximum) found.push_back(static_cast<int>(index));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 void Config::setProperty(std::string sp, std::string key, std::string value) {
   static const std::string METHOD = "setProperty()";

@@ -102,6 +102,29 @@ class VESK_EXPORT Config {
 
   static LockWrapper SYNCOBJ;
 
+  // While one lives on a thread, the shared loads of that thread read each property file once
+  // for each version of it: the first load reads it as usual, later ones take the keys it read
+  // as long as the file is the same file with the same size and time, which one status query
+  // tells. For work that loads the same files many times over (one connectivity check). A
+  // second one on the same thread while the first lives changes nothing. Not copied; ends on
+  // the thread that made it.
+  class ReadOnce {
+   public:
+    ReadOnce();
+    ~ReadOnce();
+    ReadOnce(const ReadOnce&) = delete;
+    ReadOnce& operator=(const ReadOnce&) = delete;
+
+    struct File {
+      std::string version;  // device, inode, size and time of the file when it was read
+      Properties keys;
+    };
+
+   private:
+    std::map<std::string, File> files_;
+    bool active_;
+  };
+
   Config();
   // Reads file with a shared hold, without waiting, and gives the hold up.
   explicit Config(std::string file);
@@ -149,6 +172,10 @@ class VESK_EXPORT Config {
   // defaultValue when the value is "".
   std::string getProperty(std::string sp, std::string key, std::string defaultValue);
   std::string getProperty(std::string key);
+  // The indices i from 1 to maximum whose indexed key prefix + i (i in decimal, as
+  // std::to_string writes it) is present for sp, ascending. Costs what the keys present cost,
+  // whatever maximum is.
+  std::vector<int> presentIndexes(std::string sp, std::string prefix, int maximum);
   void setProperty(std::string sp, std::string key, std::string value);
   void setProperty(std::string key, std::string value);
   void setProperties(const std::vector<std::string>* sps, const std::vector<std::string>* keys,
@@ -164,6 +191,8 @@ class VESK_EXPORT Config {
 
  private:
   std::string scopedKey(const std::string& sp, const std::string& key);
+  // load() of a shared read under a ReadOnce of this thread.
+  void loadOnce(const std::string& file, std::map<std::string, ReadOnce::File>& files);
   void writeDefaults(Properties& set, const std::string& file);
   void releaseHold(bool exclusive, const std::string& methodName);
   void saveProperties(const std::string& methodName);

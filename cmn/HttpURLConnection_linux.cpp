@@ -306,7 +306,7 @@ size_t HttpURLConnection::writeHeader(char* data, size_t size, size_t count, voi
   const std::string line(data, size * count);
   // The header name alone, in any case: not Content-Location, and HTTP/2's lower case too.
   if (line.size() >= LOCATION.size() && strncasecmp(line.c_str(), LOCATION.c_str(), LOCATION.size()) == 0) {
-    VESK_TRACE(INFO, CLASS, METHOD, maskUrlUserInfo(line), nullptr);
+    VESK_TRACE(INFO, CLASS, METHOD, line, nullptr);
     *static_cast<std::string*>(location) = trimHeaderValue(line.substr(LOCATION.size()));
   }
   VESK_EXIT(CLASS, METHOD);

@@ -3,17 +3,19 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "cmn/TextUtil.h"
 #include "cmn/VeskUtil.h"
+#include "cmn/internal/FileForReading.h"
 #include "cmn/internal/FileReplacement.h"
 #include "cmn/internal/WriteFailure.h"
 
@@ -181,12 +183,25 @@ void Properties::put(std::string key, std::string value) {
 }
 
 void Properties::readProperties() {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throwSystemError(errno);
-  std::string line;
-  while (std::getline(in, line)) parseLine(line);
-  // A read error would otherwise pass as the end of the file, and a later save would drop the rest.
-  if (in.bad()) throwSystemError(errno ? errno : EIO);
+  // One descriptor, opened without waiting: a FIFO in place of the file is refused, not waited on.
+  const UniqueFd file = openFileForReading(fileName);
+  if (!file.isOpen()) throwSystemError(errno);
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    // A read error would otherwise pass as the end of the file, and a later save would drop the rest.
+    if (got < 0) throwSystemError(errno);
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  for (std::string_view rest(text); !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    parseLine(rest.substr(0, end));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
 }
 
 void Properties::parseLine(std::string_view line) {

@@ -84,7 +84,7 @@ const char* Service::Call::beforeAttempt() {
 std::string Service::checkedEndpoint(const soap* context) {
   const std::string endpoint = context->endpoint;
   // Every attempt carries credentials: it leaves over TLS or not at all.
-  if (!stringEqualsIgnoreCase(endpoint.substr(0, 8), "https://"))
+  if (!isHttpsUrl(endpoint))
     throwVeskException(CLASS, "sendWebServiceRequest", VeskMessage::GenOperationFailed,
                        "Endpoint without TLS refused: " + maskUrlUserInfo(endpoint));
   return endpoint;
@@ -96,8 +96,8 @@ void Service::restoreEndpoint(soap* context, const std::string& endpoint) {
   // the call was prepared to go, never where a server pointed. It may also have emptied it: a
   // retry at the same place must go to the same endpoint.
   if (context->endpoint[0] != '\0')
-    VESK_TRACE(WARNING, CLASS, "sendWebServiceRequest",
-               "HTTP redirect not followed: " + maskUrlUserInfo(context->endpoint), nullptr);
+    VESK_TRACE(WARNING, CLASS, "sendWebServiceRequest", "HTTP redirect not followed: " + std::string(context->endpoint),
+               nullptr);
   const std::size_t length = std::min(endpoint.size(), sizeof context->endpoint - 1);
   std::memcpy(context->endpoint, endpoint.data(), length);
   context->endpoint[length] = '\0';

@@ -7,7 +7,6 @@
 
 #include "cmn/Config.h"
 #include "cmn/Guard.h"
-#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
@@ -158,7 +157,7 @@ void ServiceDestination::createDestinationList() {
     std::ostringstream text;
     text << "Destination list:";
     for (std::size_t i = 0; i < destinations.size(); ++i)
-      text << "\n\tDestination[" << i << "]: " << maskUrlUserInfo(destinations[i].toString());
+      text << "\n\tDestination[" << i << "]: " << destinations[i].toString();
     VESK_TRACE(INFO, CLASS, METHOD, text.str(), nullptr);
   }
   VESK_EXIT(CLASS, METHOD);

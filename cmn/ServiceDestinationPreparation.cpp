@@ -6,7 +6,6 @@
 
 #include "cmn/Guard.h"
 #include "cmn/ServiceDestination.h"
-#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskSoapUtil.h"
@@ -49,8 +48,7 @@ bool ServiceDestination::carriesCredentialsSafely(const URL& url) {
   static const std::string METHOD = "carriesCredentialsSafely";
   if (stringEqualsIgnoreCase(url.getProtocol(), "https")) return true;
   VESK_TRACE(WARNING, CLASS, METHOD,
-             "Skipping destination without TLS, the call carries credentials: " + maskUrlUserInfo(url.toString()),
-             nullptr);
+             "Skipping destination without TLS, the call carries credentials: " + url.toString(), nullptr);
   return false;
 }
 
@@ -222,8 +220,7 @@ void ServiceDestination::traceConnectivityPath() {
   text << "Connectivtity path: ";
   if (!connectivityPaths.empty()) {
     const ConnectivityPath& p = path();
-    text << "\n\tURL: " << maskUrlUserInfo(p.getURL().toString())
-         << "\n\tCurrent path type: " << p.getCurrentPathType().getValue()
+    text << "\n\tURL: " << p.getURL().toString() << "\n\tCurrent path type: " << p.getCurrentPathType().getValue()
          << "\n\tProxy IP address: " << p.getProxyIPAddress() << "\n\tProxy host name: " << p.getProxyHostName()
          << "\n\tProxy port number: " << p.getProxyPortNumber() << "\n\tProxy user id: " << p.getProxyUserid();
   }

@@ -131,15 +131,15 @@ int Service::handleWebServiceException(int attempt, const SOAP_ENV__Fault* fault
 bool Service::followRedirection(const std::string& uri, soap* context, protocol__Header* header,
                                 ServiceDestination* destination) {
   if (!isHttpsUrl(uri)) {
-    VESK_TRACE(WARNING, CLASS, METHOD, "Redirection without TLS not followed: " + maskUrlUserInfo(uri), nullptr);
+    VESK_TRACE(WARNING, CLASS, METHOD, "Redirection without TLS not followed: " + uri, nullptr);
     return false;
   }
   if (++call_.redirections > REDIRECTION_MAXIMUM) {
-    VESK_TRACE(WARNING, CLASS, METHOD, "Too many redirections, not followed: " + maskUrlUserInfo(uri), nullptr);
+    VESK_TRACE(WARNING, CLASS, METHOD, "Too many redirections, not followed: " + uri, nullptr);
     return false;
   }
   destination->setTargetUris({uri});
-  VESK_TRACE(WARNING, CLASS, METHOD, "New target URI: " + maskUrlUserInfo(uri), nullptr);
+  VESK_TRACE(WARNING, CLASS, METHOD, "New target URI: " + uri, nullptr);
   // Nothing has failed at the new target yet: prepared as a first attempt there, since with
   // the fault the preparation would count it as faulted and move on past it. The call goes on
   // to target URIs from now on.

@@ -6,7 +6,6 @@
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/Service.h"
 #include "cmn/ServiceDestination.h"
-#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
@@ -59,10 +58,10 @@ std::vector<std::string> Service::retrieveProfileUris(ServiceDestination* destin
       VESK_TRACE(INFO, CLASS, METHOD, "Retrieving profile URI: " + std::to_string(i), nullptr);
       const std::string stored = storedUri(extension, i);
       const URL base = profileBase(definition, name);
-      VESK_TRACE(INFO, CLASS, METHOD, "Retrieved profile URI: '" + maskUrlUserInfo(stored) + "'", nullptr);
+      VESK_TRACE(INFO, CLASS, METHOD, "Retrieved profile URI: '" + stored + "'", nullptr);
       // Without a profile destination to rebase on, the stored URI is used as it stands.
       rebased.push_back(base.toString().empty() ? stored : base.toString() + "?" + URL(stored).getQuery());
-      VESK_TRACE(INFO, CLASS, METHOD, "Change profile URI to: " + maskUrlUserInfo(rebased.back()), nullptr);
+      VESK_TRACE(INFO, CLASS, METHOD, "Change profile URI to: " + rebased.back(), nullptr);
     }
     profileUris = std::move(rebased);
   }

@@ -5,7 +5,6 @@
 #include "cmn/PlatformExtensionIfc.h"
 #include "cmn/Service.h"
 #include "cmn/ServiceDestination.h"
-#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskSoapUtil.h"
@@ -128,8 +127,7 @@ protocol__Credentials* Service::storeRegistration(protocolProfile__ProfileConten
   PlatformExtensionIfc* extension = PlatformExtensionIfc::getPlatformExtension();
   // The addresses first, their count last: readers go by the count.
   for (std::size_t i = 0; i < uris.size(); ++i) {
-    VESK_TRACE(INFO, CLASS, METHOD, "Storing profile URI[" + std::to_string(i) + "]: " + maskUrlUserInfo(uris[i]),
-               nullptr);
+    VESK_TRACE(INFO, CLASS, METHOD, "Storing profile URI[" + std::to_string(i) + "]: " + uris[i], nullptr);
     extension->storeSecurely(uris[i], "PROFILE_URI_" + std::to_string(i));
   }
   VESK_TRACE(INFO, CLASS, METHOD, "Storing profile URIs length: " + std::to_string(uris.size()), nullptr);

@@ -15,7 +15,8 @@ inline bool endsWith(const std::string& text, const std::string& ending) {
 }
 
 // text with the user information of every URL in it ("user:token@" before a host) replaced
-// by "***@", so that credentials in a URL never reach a trace line.
+// by "***@". writeTrace applies it to every trace line, so that credentials in a URL never
+// reach one.
 inline std::string maskUrlUserInfo(const std::string& text) {
   static const std::string SCHEME_END = "://";
   std::string masked;

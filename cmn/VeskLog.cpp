@@ -1,6 +1,7 @@
 #include "cmn/VeskLog.h"
 
 #include "Holmrak/Log.h"
+#include "cmn/TextUtil.h"
 
 std::string vesk_log_format(const std::string& /*className*/, const std::string& /*methodName*/,
                             const veskl::TraceLevel* level, const std::string& msg,
@@ -27,7 +28,8 @@ bool traceEnabled(const TraceLevel& level) {
 
 void writeTrace(const TraceLevel& level, const char* file, int line, const std::string& className,
                 const std::string& methodName, const std::string& msg, const VeskException* exception) {
-  const std::string text = vesk_log_format(className, methodName, &level, msg, exception);
+  // Every line is masked here, text and exception alike, so that no call site can forget it.
+  const std::string text = maskUrlUserInfo(vesk_log_format(className, methodName, &level, msg, exception));
   Holmrak::Log record(hostLevelOf(level), file, line);
   record.Stream() << text;
 }

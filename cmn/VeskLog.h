@@ -18,7 +18,8 @@ namespace veskl {
 unsigned int hostLevelOf(const TraceLevel& level);
 // Whether the host's threshold admits a line of this level.
 bool traceEnabled(const TraceLevel& level);
-// Formats the line and inserts it into one host record; callers test traceEnabled first.
+// Formats the line, masks the user information of every URL in it (maskUrlUserInfo) and
+// inserts it into one host record; callers test traceEnabled first.
 void writeTrace(const TraceLevel& level, const char* file, int line, const std::string& className,
                 const std::string& methodName, const std::string& msg, const VeskException* exception);
 

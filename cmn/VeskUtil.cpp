@@ -22,6 +22,7 @@
 
 #include "cmn/FileHandles.h"
 #include "cmn/VeskLog.h"
+#include "cmn/internal/FileForReading.h"
 #include "stdsoap2.h"
 
 namespace veskl {
@@ -213,7 +214,8 @@ bool isDirectoryExist(std::string path) { return access(path.c_str(), F_OK) == 0
 
 bool isDirectoryRW(std::string path) { return access(path.c_str(), R_OK | W_OK) == 0; }
 
-bool isFileExist(std::string path) { return UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)).isOpen(); }
+// Opening a FIFO for reading would wait for a writer: it counts as no file.
+bool isFileExist(std::string path) { return openFileForReading(path).isOpen(); }
 
 // A negative count waits nothing; cast to unsigned it would sleep for decades.
 void vesksleep(int seconds) {

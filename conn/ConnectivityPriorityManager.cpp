@@ -57,10 +57,11 @@ struct ProxyKeys {
   const std::string& passwordHandle;
 };
 
-// Every index up to listSize; an index without a location is a gap, not the end.
+// Every index up to listSize; an index without a location is a gap, not the end. Only the
+// indices that have a location key are visited, so a huge size costs nothing more.
 void addProxies(Config* config, const ProxyKeys& keys, int listSize, CandidatePathList* list,
                 const std::vector<DestinationEntry*>& destinations) {
-  for (int i = 1; i <= listSize; ++i) {
+  for (const int i : config->presentIndexes(keys.provider, keys.location, listSize)) {
     const std::string location = config->getProperty(keys.provider, indexed(keys.location, i));
     if (location.empty()) continue;
     const int priority =
@@ -82,12 +83,26 @@ std::unique_ptr<CandidatePathList> ConnectivityPriorityManager::choosePath(std::
                                                                            std::vector<DestinationEntry*> destinations,
                                                                            bool proxyRequired) {
   traceParameters(serviceProvider, securityType, locationDefinition, destinations, proxyRequired);
-  if (serviceProvider.empty()) serviceProvider = Config::SP_DRAVIK;
-  auto list = std::make_unique<CandidatePathList>();
   Config config;
   if (!traceVeskFailures(TraceLevel::SEVERE, CLASS, METHOD, "Exception loading config file",
                          [&] { config.load(Config::CONNECT, false); }))
-    return list;
+    return std::make_unique<CandidatePathList>();
+  return chooseFrom(config, std::move(serviceProvider), destinations, proxyRequired);
+}
+
+std::unique_ptr<CandidatePathList> ConnectivityPriorityManager::choosePath(Config& connect, std::string serviceProvider,
+                                                                           const SecurityType* securityType,
+                                                                           std::vector<DestinationEntry*> destinations,
+                                                                           bool proxyRequired) {
+  traceParameters(serviceProvider, securityType, nullptr, destinations, proxyRequired);
+  return chooseFrom(connect, std::move(serviceProvider), destinations, proxyRequired);
+}
+
+std::unique_ptr<CandidatePathList> ConnectivityPriorityManager::chooseFrom(
+    Config& config, std::string serviceProvider, const std::vector<DestinationEntry*>& destinations,
+    bool proxyRequired) {
+  if (serviceProvider.empty()) serviceProvider = Config::SP_DRAVIK;
+  auto list = std::make_unique<CandidatePathList>();
   // No upper limit: every index up to the size is tried; an empty size reads as 0.
   const int listSize = readNumber(config.getProperty(Config::MAX_CONNECTIVITY_CFG_LIST_SIZE));
   // A VeskException ends its step only; what the step added stays.

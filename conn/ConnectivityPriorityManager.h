@@ -28,9 +28,18 @@ class ConnectivityPriorityManager {
                                                        const LocationDefinition* locationDefinition,
                                                        std::vector<DestinationEntry*> destinations, bool proxyRequired);
 
+  // The same over a connectivity configuration the caller has loaded, without a location
+  // definition.
+  static std::unique_ptr<CandidatePathList> choosePath(Config& connect, std::string serviceProvider,
+                                                       const SecurityType* securityType,
+                                                       std::vector<DestinationEntry*> destinations, bool proxyRequired);
+
   static const std::string CLASS;
 
  private:
+  static std::unique_ptr<CandidatePathList> chooseFrom(Config& config, std::string serviceProvider,
+                                                       const std::vector<DestinationEntry*>& destinations,
+                                                       bool proxyRequired);
   static void addDirectLanCandidate(Config* config, CandidatePathList* list,
                                     const std::vector<DestinationEntry*>& destinations);
   static void addCustomerProxies(Config* config, int listSize, CandidatePathList* list,

@@ -1,6 +1,5 @@
 #include "conn/DestinationEntry.h"
 
-#include "cmn/TextUtil.h"
 #include "cmn/VeskLog.h"
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
@@ -48,7 +47,7 @@ void DestinationEntry::setAddressForm(const std::string& address) {
   text += XURL.getFile();
   try {
     XIPAddrURL = URL(text);
-    VESK_TRACE(INFO, CLASS, METHOD, "IP address form of URL = " + maskUrlUserInfo(XIPAddrURL.toString()), nullptr);
+    VESK_TRACE(INFO, CLASS, METHOD, "IP address form of URL = " + XIPAddrURL.toString(), nullptr);
   } catch (...) {
     const VeskMessage message(VeskMessage::ConnInvalidURL, Messages::getString(VeskMessage::ConnInvalidURL));
     VESK_TRACE(SEVERE, CLASS, METHOD, message.toString(), nullptr);

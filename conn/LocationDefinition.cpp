@@ -424,7 +424,7 @@ ConnectionInfoEntry LocationDefinition::getServiceDestination(URL url) {
         if (bestScore == 4) break;
       }
       if (best == nullptr) {
-        VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + maskUrlUserInfo(url.toString()) + " not Found", nullptr);
+        VESK_TRACE(WARNING, CLASSNAME, METHOD, "Entry " + url.toString() + " not Found", nullptr);
       } else {
         VESK_TRACE(INFO, CLASSNAME, METHOD, "Best Match = " + std::to_string(bestScore), nullptr);
         result = *best;
@@ -459,26 +459,43 @@ std::vector<std::string> LocationDefinition::getServiceDestinationAliasList(std:
       base.load(Config::BASE, false);
       preferEdge = base.getProperty(Config::PREFER_EDGE) == Config::YES;
     }
-    lazyParse(xValidateLocationSubset_);
-    // Ascending byte order, each name once.
-    std::set<std::string> plainNames;
-    std::set<std::string> edgeNames;
-    const std::string edgePrefix = Config::EDGE_STR + prefix;
-    for (const ConnectionInfoEntry& entry : entries) {
-      const std::string name = entry.getXServiceDestination();
-      if (startsWith(name, prefix)) plainNames.insert(name);
-      if (preferEdge && startsWith(name, edgePrefix)) edgeNames.insert(name);
-    }
-    result.assign(edgeNames.begin(), edgeNames.end());
-    result.insert(result.end(), plainNames.begin(), plainNames.end());
+    result = aliasesOf(prefix, preferEdge);
   });
   VESK_EXIT(CLASSNAME, METHOD);
   return result;
 }
 
+std::vector<std::string> LocationDefinition::getServiceDestinationAliasList(const std::string& prefix,
+                                                                            bool preferEdge) {
+  static const std::string METHOD = "getServiceDestinationAliasList()";
+  VESK_ENTRY(CLASSNAME, METHOD);
+  std::vector<std::string> result;
+  traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, "Exception list Service Desination",
+                    [&] { result = aliasesOf(prefix, preferEdge); });
+  VESK_EXIT(CLASSNAME, METHOD);
+  return result;
+}
+
+std::vector<std::string> LocationDefinition::aliasesOf(const std::string& prefix, bool preferEdge) {
+  std::vector<std::string> result;
+  lazyParse(xValidateLocationSubset_);
+  // Ascending byte order, each name once.
+  std::set<std::string> plainNames;
+  std::set<std::string> edgeNames;
+  const std::string edgePrefix = Config::EDGE_STR + prefix;
+  for (const ConnectionInfoEntry& entry : entries) {
+    const std::string name = entry.getXServiceDestination();
+    if (startsWith(name, prefix)) plainNames.insert(name);
+    if (preferEdge && startsWith(name, edgePrefix)) edgeNames.insert(name);
+  }
+  result.assign(edgeNames.begin(), edgeNames.end());
+  result.insert(result.end(), plainNames.begin(), plainNames.end());
+  return result;
+}
+
 ConnectionInfoEntry LocationDefinition::getServiceDestinationIP(URL url) {
   static const std::string METHOD = "getServiceDestinationIP( )";
-  VESK_TRACE(INFO, CLASSNAME, METHOD, "Full URL to Match: " + maskUrlUserInfo(url.toString()), nullptr);
+  VESK_TRACE(INFO, CLASSNAME, METHOD, "Full URL to Match: " + url.toString(), nullptr);
   const std::string host = url.getHost();
   std::optional<ConnectionInfoEntry> found;
   traceVeskFailures(TraceLevel::SEVERE, CLASSNAME, METHOD, "Exception list Service Desination", [&] {

@@ -66,6 +66,8 @@ class VESK_EXPORT LocationDefinition {
   ConnectionInfoEntry getServiceDestination(URL url);
   // Names beginning with prefix; with PREFER_EDGE "YES" the "Edge_" + prefix names first.
   std::vector<std::string> getServiceDestinationAliasList(std::string prefix);
+  // The same, with PREFER_EDGE already read by the caller (one read for many lists).
+  std::vector<std::string> getServiceDestinationAliasList(const std::string& prefix, bool preferEdge);
   // Points the entry at the URL's port, path and protocol.
   void fillConnectionInfoEntry(ConnectionInfoEntry* entry, URL url);
   // An entry of the URL's host and path when that host is registered.
@@ -80,6 +82,7 @@ class VESK_EXPORT LocationDefinition {
   friend class SpConfigParser;
 
   void setProvider(const std::string& name);
+  std::vector<std::string> aliasesOf(const std::string& prefix, bool preferEdge);
   void createMissingLocalCopy(const std::string& directory);
   std::string companionName(const std::string& suffix) const;
 

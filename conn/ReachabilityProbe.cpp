@@ -43,14 +43,6 @@ std::string base64Of(const std::string& text) {
   return out.data();
 }
 
-// The request with the credentials of its Proxy-Authorization line replaced by asterisks.
-std::string masked(const std::string& request) {
-  const size_t start = request.find(AUTHORIZATION);
-  if (start == std::string::npos) return request;
-  const size_t from = start + AUTHORIZATION.size();
-  return request.substr(0, from) + "********" + request.substr(request.find(CRLF, from));
-}
-
 struct SocketAddress {
   sockaddr_storage storage{};
   socklen_t length = 0;
@@ -196,21 +188,32 @@ long connectSeconds(const std::string& value) {
 
 }  // namespace
 
+bool isHostText(const std::string& host) {
+  static const std::string ALLOWED = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._:[]%";
+  return host.find_first_not_of(ALLOWED) == std::string::npos;
+}
+
 std::string assembleProxyRequest(std::string targetHost, int targetPort, std::string userId, std::string password) {
   static const std::string METHOD = "assembleProxyRequest()";
   VESK_ENTRY(CLASS, METHOD);
   const std::string target = targetHost + ":" + std::to_string(targetPort);
-  std::string request =
+  const std::string head =
       "CONNECT " + target + " HTTP/1.0" + CRLF + "Host: " + target + CRLF + "User-Agent: gSOAP/2.8" + CRLF;
-  if (!userId.empty()) request += AUTHORIZATION + base64Of(userId + ":" + password) + CRLF;
-  request += CRLF;
-  VESK_TRACE(INFO, CLASS, METHOD, masked(request), nullptr);
+  // The traced text is built beside the request, with asterisks in the header's own place,
+  // rather than searched for in a request whose host could hold the same words.
+  const std::string request =
+      head + (userId.empty() ? "" : AUTHORIZATION + base64Of(userId + ":" + password) + CRLF) + CRLF;
+  VESK_TRACE(INFO, CLASS, METHOD, head + (userId.empty() ? "" : AUTHORIZATION + "********" + CRLF) + CRLF, nullptr);
   VESK_EXIT(CLASS, METHOD);
   return request;
 }
 
 std::chrono::milliseconds probeTimeLimit() {
   Config connect(Config::CONNECT);
+  return probeTimeLimit(connect);
+}
+
+std::chrono::milliseconds probeTimeLimit(Config& connect) {
   return std::chrono::seconds(connectSeconds(connect.getProperty(Config::PATH_ESTABLISHMENT_TIMEOUT)));
 }
 

@@ -10,9 +10,16 @@
 
 namespace veskl {
 
+class Config;
+
+// Whether host holds only what a host name or an address is written with (letters, digits,
+// "-", ".", "_", and ":", "[", "]", "%" of an IPv6 literal), so that it cannot change the
+// request it is written into. The empty text passes.
+bool isHostText(const std::string& host);
+
 // "CONNECT host:port HTTP/1.0", Host and User-Agent lines, a Basic Proxy-Authorization line
-// when userId is not empty, and the blank line. The host is used as given. The trace line of
-// the request shows asterisks in place of the credentials.
+// when userId is not empty, and the blank line. The host is used as given (see isHostText).
+// The trace line of the request shows asterisks in place of the credentials.
 std::string assembleProxyRequest(std::string targetHost, int targetPort, std::string userId, std::string password);
 
 // How long one probe may take as a whole: the connect time-out of the connectivity file
@@ -20,6 +27,8 @@ std::string assembleProxyRequest(std::string targetHost, int targetPort, std::st
 // 60 s, 0 or no digits the 300 s that the HTTP connection then leaves in force). Throws
 // VeskException when the file cannot be read.
 std::chrono::milliseconds probeTimeLimit();
+// The same from a connectivity configuration the caller has loaded.
+std::chrono::milliseconds probeTimeLimit(Config& connect);
 
 // Connects to a numeric IPv4 or IPv6 address (brackets allowed, names never resolved) and the
 // low 16 bits of port. An empty request: true once the connection is made. Otherwise the request

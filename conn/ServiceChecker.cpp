@@ -28,6 +28,16 @@ int leadingNumber(const std::string& text) { return static_cast<int32_t>(ato64(t
 
 bool isBracketed(const std::string& host) { return host.size() >= 2 && host.front() == '[' && host.back() == ']'; }
 
+// Loads file into config; false, without a trace line, when it cannot be read.
+bool loadsWithoutFailure(Config& config, const std::string& file) {
+  try {
+    config.load(file, false);
+    return true;
+  } catch (const VeskException&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 ServiceChecker::ServiceChecker(std::string serviceProvider, std::vector<std::string> serviceNames, std::string proxyKey)
@@ -40,38 +50,56 @@ ServiceChecker::~ServiceChecker() = default;
 void ServiceChecker::prepareConnectivity() {
   static const std::string METHOD = "prepareConnectivity()";
   VESK_ENTRY(CLASS, METHOD);
+  // The updater, the location definition and the candidates each load the two property files:
+  // one check reads each version of them once.
+  const Config::ReadOnce readOnce;
   // An updater of the checker's own: a check does not wait on the process-wide one.
   ServiceProviderUpdater(serviceProvider).updateIfRequired(true);
   collectEntries();
   // A choice that fails leaves no list.
   candidateList.reset();
-  candidateList = chooseCandidates();
+  probeLimit.reset();
+  // The connectivity file is read once for the candidates and the probes' time limit.
+  Config connect;
+  const bool loaded = loadsWithoutFailure(connect, Config::CONNECT);
+  candidateList = chooseCandidates(loaded ? &connect : nullptr);
+  if (loaded) probeLimit = probeTimeLimit(connect);
   VESK_EXIT(CLASS, METHOD);
 }
 
 void ServiceChecker::collectEntries() {
   LocationDefinition location(serviceProvider, true);
+  // PREFER_EDGE is read once for every service's list; a base file that cannot be read leaves
+  // each list to fail on its own, as it reports it.
+  Config base;
+  const bool loaded = loadsWithoutFailure(base, Config::BASE);
+  const bool preferEdge = loaded && base.getProperty(Config::PREFER_EDGE) == Config::YES;
   for (const std::string& name : serviceNames) {
     Entries& entries = entriesByService[name];
     entries.clear();
-    for (const std::string& alias : location.getServiceDestinationAliasList(name))
-      entries.push_back(location.getServiceDestination(alias));
+    const std::vector<std::string> aliases = loaded ? location.getServiceDestinationAliasList(name, preferEdge)
+                                                    : location.getServiceDestinationAliasList(name);
+    for (const std::string& alias : aliases) entries.push_back(location.getServiceDestination(alias));
   }
 }
 
-std::unique_ptr<CandidatePathList> ServiceChecker::chooseCandidates() const {
-  if (proxyKey.empty())
-    return ConnectivityPriorityManager::choosePath(serviceProvider, &SecurityType::APPL_SPECIFIC, nullptr, {}, false);
+std::unique_ptr<CandidatePathList> ServiceChecker::chooseCandidates(Config* connect) const {
+  if (proxyKey.empty()) {
+    if (connect == nullptr)
+      return ConnectivityPriorityManager::choosePath(serviceProvider, &SecurityType::APPL_SPECIFIC, nullptr, {}, false);
+    return ConnectivityPriorityManager::choosePath(*connect, serviceProvider, &SecurityType::APPL_SPECIFIC, {}, false);
+  }
   const std::string& prefix = Config::CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_;
-  if (startsWith(proxyKey, prefix)) return namedCustomerProxy(proxyKey.substr(prefix.size()));
-  return nullptr;
+  if (!startsWith(proxyKey, prefix)) return nullptr;
+  if (connect != nullptr) return namedCustomerProxy(*connect, proxyKey.substr(prefix.size()));
+  Config reloaded(Config::CONNECT);
+  return namedCustomerProxy(reloaded, proxyKey.substr(prefix.size()));
 }
 
 // The customer proxy configured under the suffix, whether or not the configuration lets paths
 // use it.
-std::unique_ptr<CandidatePathList> ServiceChecker::namedCustomerProxy(const std::string& suffix) const {
+std::unique_ptr<CandidatePathList> ServiceChecker::namedCustomerProxy(Config& connect, const std::string& suffix) {
   static const std::string METHOD = "prepareConnectivity()";
-  Config connect(Config::CONNECT);
   const std::string location = connect.getProperty(Config::CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_ + suffix);
   if (location.empty())
     throwVeskException(CLASS, METHOD, VeskMessage::GenOperationFailed,
@@ -94,7 +122,7 @@ bool ServiceChecker::testConnectivity() {
   try {
     prepareConnectivity();
     if (!candidateList) return false;
-    const std::chrono::milliseconds limit = probeTimeLimit();
+    const std::chrono::milliseconds limit = probeLimit ? *probeLimit : probeTimeLimit();
     for (const CandidatePath* candidate = candidateList->getFirstCandidatePath(); candidate != nullptr;
          candidate = candidateList->getNextCandidatePath()) {
       VESK_TRACE(INFO, CLASS, METHOD, candidate->toString(), nullptr);
@@ -138,6 +166,12 @@ bool ServiceChecker::reachesService(const CandidatePath& candidate, bool viaProx
 ServiceChecker::Probe ServiceChecker::throughProxy(const CandidatePath& candidate, const ConnectionInfoEntry& entry,
                                                    std::chrono::milliseconds limit) {
   static const std::string METHOD = "testConnectivity()";
+  // A host of the provider file goes into the proxy's request line: text that is no host name
+  // could add to the request, so the entry is passed over.
+  if (!isHostText(entry.getXHostName())) {
+    VESK_TRACE(DEBUGINFO, CLASS, METHOD, "Not a host name", nullptr);
+    return Probe::Missed;
+  }
   const ProxyCredentials credentials = ConnectivitySecurityManager::getClientProxyCredentials(
       candidate.getProxyUserid(), candidate.getProxyPasswordHandle());
   const std::string request =

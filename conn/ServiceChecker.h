@@ -10,6 +10,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace veskl {
 
 class CandidatePath;
 class CandidatePathList;
+class Config;
 
 class VESK_EXPORT ServiceChecker {
  public:
@@ -46,8 +48,8 @@ class VESK_EXPORT ServiceChecker {
   enum class Probe { Reached, Missed, GiveUp };
 
   void collectEntries();
-  std::unique_ptr<CandidatePathList> chooseCandidates() const;
-  std::unique_ptr<CandidatePathList> namedCustomerProxy(const std::string& suffix) const;
+  std::unique_ptr<CandidatePathList> chooseCandidates(Config* connect) const;
+  static std::unique_ptr<CandidatePathList> namedCustomerProxy(Config& connect, const std::string& suffix);
   bool reachesEveryService(const CandidatePath& candidate, std::chrono::milliseconds limit) const;
   static bool reachesService(const CandidatePath& candidate, bool viaProxy, const Entries& entries,
                              std::chrono::milliseconds limit);
@@ -60,6 +62,8 @@ class VESK_EXPORT ServiceChecker {
   std::string proxyKey;
   std::map<std::string, Entries> entriesByService;
   std::unique_ptr<CandidatePathList> candidateList;
+  // The probe time limit read with the candidates; empty when the preparation could not read it.
+  std::optional<std::chrono::milliseconds> probeLimit;
 };
 
 }  // namespace veskl

@@ -21,6 +21,7 @@
 #include "cmn/VeskMessage.h"
 #include "cmn/VeskUtil.h"
 #include "cmn/internal/ErrorPolicy.h"
+#include "cmn/internal/FileForReading.h"
 #include "conn/ConnectionInfoEntry.h"
 #include "conn/LocationDefinition.h"
 
@@ -804,7 +805,7 @@ void SpConfigParser::removeElement(std::string* text, const std::string& startTa
 
 void SpConfigParser::load(const std::string& fileName, std::string* text) {
   if (text == nullptr) return;
-  UniqueFile file(std::fopen(fileName.c_str(), "r"));
+  UniqueFile file = openFileStream(fileName);
   if (!file) throw VeskException(VeskMessage::ConnServiceProviderConfigLocationNotFound);
   readFile(file.get(), text, 240);
 }
@@ -941,7 +942,7 @@ SpConfigParser::Lookup SpConfigParser::formatSpecDoc(const std::string& sourceFi
   static const std::string METHOD = "formatSpecDoc()";
   if (text == nullptr) return Lookup::UNKNOWN;
   VESK_ENTRY(CLASSNAME, METHOD);
-  UniqueFile file(std::fopen(sourceFile.c_str(), "r"));
+  UniqueFile file = openFileStream(sourceFile);
   if (!file)
     throw VeskException(VeskMessage::ConnServiceProviderConfigPermanentError, std::string(std::strerror(errno)));
   LocalCopyPass pass(country, state, name);

@@ -122,7 +122,7 @@ std::string HttpPeer::url(const std::string& path) const {
 
 void HttpPeer::command(const std::string& json) {
   process_->writeLine(json);
-  const std::string answer = process_->readLine();
+  const std::string answer = process_->readLine(15);
   if (answer != "ok") throw std::runtime_error("HTTP peer refused a command: " + answer);
 }
 

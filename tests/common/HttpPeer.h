@@ -103,6 +103,9 @@ class HttpPeer {
   void routeSequence(const std::string& target, const std::vector<PeerResponse>& responses);
   // Every request seen so far, once all answers in progress have ended (or 10 s passed).
   std::vector<PeerRequest> requests();
+  // Forgets every request seen so far, once all answers in progress have ended (or 10 s
+  // passed). A request is recorded when it has been read, so none read before the clear can
+  // appear after it.
   void clearRequests();
   // The body bytes the answer to the latest request for target has sent so far, while it is
   // still under way too; -1 before any request for target.

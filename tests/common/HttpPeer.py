@@ -93,10 +93,13 @@ class Handler(BaseHTTPRequestHandler):
         return body
 
     def handle_any(self):
+        # Recorded as soon as it is read, so that a clear made after the client had its answer
+        # cannot miss it and a later clear cannot see it come back.
         entry = {'method': self.command, 'target': self.path, 'headers': list(self.headers.items()),
                  'body': b'', 'sent': 0, 'complete': False}
         with state:
             inflight[0] += 1
+            entries.append(entry)
             arrived.add(self.path)
             latest[self.path] = entry
             state.notify_all()
@@ -113,7 +116,6 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
         finally:
             with state:
-                entries.append(entry)
                 inflight[0] -= 1
                 state.notify_all()
 
@@ -234,11 +236,16 @@ def form_parts(entry):
     return parts
 
 
+def wait_for_answers():
+    # Called with state held: until every answer in progress has ended, or 10 s passed.
+    deadline = time.time() + 10
+    while inflight[0] > 0 and time.time() < deadline:
+        state.wait(deadline - time.time())
+
+
 def write_log():
     with state:
-        deadline = time.time() + 10
-        while inflight[0] > 0 and time.time() < deadline:
-            state.wait(deadline - time.time())
+        wait_for_answers()
         out = []
         for e in entries:
             out.append('R\t%s\t%s\t%d\t%d\t%s' % (e['method'], clean(e['target']), e['sent'], int(e['complete']),
@@ -267,6 +274,7 @@ def main():
                 routes[command['target']] = command['responses']
         elif command['op'] == 'clear':
             with state:
+                wait_for_answers()
                 entries.clear()
                 arrived.clear()
                 closed.clear()

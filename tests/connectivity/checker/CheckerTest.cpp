@@ -259,6 +259,37 @@ TEST_F(CheckerTest, TinyproxyWithTheStoredPassword) {
   EXPECT_EQ(1u, destination.requests(1).size());
 }
 
+TEST_F(CheckerTest, AHostThatIsNoHostNameNeverReachesTheProxy) {
+  const ScriptedProxy granting(ProxyScript{{GRANTED}});
+  veskl::PlatformExtensionIfc::getPlatformExtension()->storeSecurely("Pa55word", "proxyHandle");
+  connect(customerProxy(granting.port(),
+                        "CUSTOMER_SUPPLIED_HTTP_PROXY_USERID_1=proxyuser\n"
+                        "CUSTOMER_SUPPLIED_HTTP_PROXY_PASSWORD_HANDLE_1=proxyHandle\nDIRECT_LAN_CONNECT_ALLOWED=NO\n"));
+  const std::string good =
+      "CONNECT good.test:443 HTTP/1.0\r\nHost: good.test:443\r\nUser-Agent: gSOAP/2.8\r\n"
+      "Proxy-Authorization: Basic " +
+      vesktest::base64("proxyuser:Pa55word") + "\r\n\r\n";
+  // Host texts as the provider file writes them (character references for CR and LF).
+  const char* const hosts[] = {
+      "dest.test:443 HTTP/1.0&#13;&#10;X-Injected: yes&#13;&#10;X-Rest: ",
+      "dest.test&#13;X-Injected: yes",
+      "dest.test&#10;X-Injected: yes",
+      "x Proxy-Authorization: Basic eA==&#13;&#10;X-Rest: ",
+      "dest.test/x",
+      "user@dest.test",
+  };
+  size_t seen = 0;
+  for (const char* host : hosts) {
+    provide({entry("Profile", host, 443), entry("Profile_2", "good.test", 443)});
+    LogCapture log;
+    EXPECT_TRUE(check({"Profile"})) << host;
+    const std::vector<std::string> requests = granting.requests(++seen);
+    ASSERT_EQ(seen, requests.size()) << host << ": only the entry with a host name was asked for";
+    EXPECT_EQ(good, requests.back()) << host;
+    EXPECT_TRUE(vesktest::secretNotTraced(log, "Pa55word", "proxyuser")) << host;
+  }
+}
+
 TEST_F(CheckerTest, TheProviderFileIsBroughtUpToDateFirst) {
   const ScriptedProxy listener;
   vesktest::HttpPeer server;

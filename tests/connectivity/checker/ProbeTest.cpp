@@ -71,6 +71,28 @@ TEST(ProxyRequest, TraceMasksTheCredentials) {
   EXPECT_TRUE(vesktest::secretNotTraced(log, "Pa55word", "proxyuser"));
 }
 
+TEST(ProxyRequest, TheMaskedHeaderIsTheRealOne) {
+  LogCapture log;
+  const std::string host = "x Proxy-Authorization: Basic eA==";
+  const std::string request = assembleProxyRequest(host, 443, "proxyuser", "Pa55word");
+  EXPECT_NE(std::string::npos, request.find(vesktest::base64("proxyuser:Pa55word")));
+  EXPECT_TRUE(vesktest::secretNotTraced(log, "Pa55word", "proxyuser"));
+  const std::vector<std::string> info = log.textsStartingWith("vesk:[INFO] msg:");
+  ASSERT_EQ(1u, info.size());
+  EXPECT_NE(std::string::npos, info[0].find("CONNECT " + host + ":443 HTTP/1.0\r\n")) << "the host is left as it is";
+}
+
+TEST(ProxyRequest, HostTexts) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},          {"dest.test", true}, {"Dest-1.example_x.test", true},
+      {"127.0.0.1", true}, {"::1", true},       {"[fe80::1%eth0]", true},
+      {"a b", false},      {"a\rb", false},     {"a\nb", false},
+      {"a\tb", false},     {"a/b", false},      {"u@h", false},
+      {"h?q", false},      {"h#f", false},
+  };
+  for (const auto& [host, valid] : cases) EXPECT_EQ(valid, veskl::isHostText(host)) << host;
+}
+
 TEST(Probe, DirectConnectionsAndAddressForms) {
   const ScriptedProxy v4;
   const ScriptedProxy v6({}, true);

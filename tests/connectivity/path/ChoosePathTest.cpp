@@ -158,3 +158,32 @@ TEST(ChoosePath, TracesItsParametersAndTheList) {
             "\nDestinationEntry count...: 0\nProxy required...........: true");
   EXPECT_EQ(info[1], "vesk:[INFO] msg:" + list->toString());
 }
+
+// A list size up to the largest int reads only the proxies that exist: each lookup of an
+// indexed location is one trace line, so their count is the work done.
+TEST(ChoosePath, AHugeListSizeCostsOnlyTheProxiesThatExist) {
+  struct Case {
+    const char* size;
+    std::string expected;
+  } cases[] = {
+      {"1000000", "C1 p1:0 | C1 p999999:0 | L10 | S30 s7:0"},
+      {"2147483647", "C1 p1:0 | C1 p999999:0 | C1 pmax:0 | L10 | S30 s7:0"},
+      {"99999999999", "C1 p1:0 | C1 p999999:0 | L10 | S30 s7:0"},  // narrowed to 32 bits: 1215752191
+  };
+  vesktest::RootDataDir root;
+  for (const Case& c : cases) {
+    root.writeConnect(
+        std::string("MAX_CONNECTIVITY_CFG_LIST_SIZE=") + c.size +
+        "\nCUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED=YES\n"
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_1=p1\nCUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_999999=p999999\n"
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_2147483647=pmax\n"
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_01=leading zero\n"
+        "CUSTOMER_SUPPLIED_HTTP_PROXY_LOCATION_2147483648=beyond int\n"
+        "_Dravik.SP_SCOPED_HTTP_PROXY_ENABLED=YES\n_Dravik.SP_SCOPED_HTTP_PROXY_LOCATION_7=s7\n");
+    vesktest::LogCapture log(4);
+    EXPECT_EQ(choose(""), c.expected) << c.size;
+    int lookups = 0;
+    for (const std::string& text : log.texts()) lookups += text.find("HTTP_PROXY_LOCATION_") != std::string::npos;
+    EXPECT_LE(lookups, 6) << c.size;
+  }
+}

@@ -79,3 +79,20 @@ TEST(TraceMacro, RecordCarriesSourceFileAndLine) {
   EXPECT_EQ(records[0].file, "tests/foundation/base/TraceTest.cpp");
   EXPECT_EQ(records[0].line, line);
 }
+
+TEST(TraceMacro, EveryLineMasksTheUserInformationOfItsUrls) {
+  vesktest::LogCapture log(4);
+  const VeskException e(8003, std::string("Redirect refused: ftp://u:pw@h/x"));
+  VESK_TRACE(INFO, "C", "m", "to http://u:pw@h:1/p and https://tok@h/?q=a@b", nullptr);
+  VESK_TRACE(SEVERE, "C", "m", "", &e);
+  VESK_TRACE(WARNING, "C", "m", "Location: http://u:pw@h/p\r\n", &e);
+  const auto records = log.records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].text, "vesk:[INFO] msg:to http://***@h:1/p and https://***@h/?q=a@b");
+  EXPECT_EQ(records[1].text, "vesk:[SEVERE] exception:Gen.InternalError: Redirect refused: ftp://***@h/x");
+  EXPECT_EQ(records[2].text,
+            "vesk:[WARNING] msg:Location: http://***@h/p\r\n exception:Gen.InternalError: Redirect refused: "
+            "ftp://***@h/x");
+  EXPECT_EQ(vesk_log_format("", "", &TraceLevel::INFO, "http://u:pw@h/", nullptr), "vesk:[INFO] msg:http://u:pw@h/")
+      << "the formatter itself copies the text";
+}

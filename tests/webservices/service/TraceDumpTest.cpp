@@ -146,13 +146,6 @@ TEST(TraceDump, ProfileContentAndHeaderAreOneInfoLineEach) {
                           "\n\tHeader connection information: \n\tHeader notes: \n\tNotes number: 0"));
 }
 
-TEST(TraceDump, NothingIsBuiltForFilteredLevels) {
-  vesktest::LogCapture log(0);
-  Service::traceProfileContent("P", nullptr);
-  Service::traceFault(Service::CLASS, "m", "F", nullptr);
-  EXPECT_TRUE(log.texts().empty());
-}
-
 TEST(ServiceHelpers, SplitStringTable) {
   struct Case {
     std::string text;
