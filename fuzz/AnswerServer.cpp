@@ -21,8 +21,9 @@ namespace {
 // Bytes of one request that the server reads at most, and of one input's record.
 constexpr size_t REQUEST_LIMIT = 1 << 20;
 constexpr size_t RECORD_LIMIT = 8 << 20;
-// A client that sends nothing for this long has nothing more to say.
-constexpr int IDLE_SECONDS = 2;
+// A client that sends nothing for this long has nothing more to say: short, since a client
+// waiting for the rest of a body waits this long for the end of the connection.
+constexpr suseconds_t IDLE_MICROSECONDS = 250000;
 
 void replaceAll(std::string* text, const std::string& from, const std::string& to) {
   for (size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size()))
@@ -237,7 +238,7 @@ void AnswerServer::acceptLoop() {
     if (::poll(&ready, 1, 50) <= 0) continue;
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    const timeval idle{IDLE_SECONDS, 0};
+    const timeval idle{0, IDLE_MICROSECONDS};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &idle, sizeof idle);
     std::lock_guard<std::mutex> hold(mutex_);

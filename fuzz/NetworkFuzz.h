@@ -4,10 +4,10 @@
 // the input.
 #pragma once
 
-#include <sys/mount.h>
-
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,14 +27,12 @@ namespace vesktest {
 }
 
 // Whatever a fuzzed answer names (a redirect, a host), no lookup and no connection can leave
-// the machine: the target runs in namespaces of its own or not at all. /tmp becomes a memory
-// file system of the namespace, so that the files' syncs do not bound the rate of runs. Call it
-// first, while the process has one thread.
+// the machine: the target runs in namespaces of its own or not at all. Call it first, while the
+// process has one thread.
 inline void loopbackOnly() {
   static const TempDir dir;
   const std::string reason = enterLoopbackOnly(dir, "127.0.0.1 localhost\n::1 localhost\n");
   if (!reason.empty()) finding("no private network namespace (" + reason + "); not run against the real network");
-  if (mount("fuzz", "/tmp", "tmpfs", 0, "size=1g") != 0) finding("no memory file system on /tmp");
 }
 
 // While it lives, the input's calls must end within seconds: a watchdog thread aborts the
@@ -72,6 +70,13 @@ class CallBound {
   inline static std::atomic<long long> deadline_{0};
   inline static std::atomic<const char*> what_{""};
 };
+
+// An input that itself holds the secret (libFuzzer learns the texts that the checks compare)
+// would make an echo of the answer look like a leak: such inputs are refused (return -1).
+inline bool holdsSecret(const uint8_t* data, size_t size, const std::string& secret, const std::string& userId = "") {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  return !secretFormIn(input, secret, userId).empty() || (!userId.empty() && input.find(userId) != std::string::npos);
+}
 
 // Aborts when text holds the secret in any of its forms.
 inline void expectNoSecret(const std::string& where, const std::string& text, const std::string& secret,

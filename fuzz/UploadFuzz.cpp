@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   peer().tls.begin(answers);
   const DataPortPtr port = dataPort(secure ? "https://" + peer().tls.address() : "http://" + peer().plain.address());
   {
-    const vesktest::CallBound bound(30, "the upload");
+    const vesktest::CallBound bound(25, "the upload");
     try {
       veskl::ConnectivityPath path = veskl::ConnectivityService::openPath("", "Profile");
       const std::unique_ptr<veskl::UploadManager> upload(
