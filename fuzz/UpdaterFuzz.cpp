@@ -46,12 +46,14 @@ bool noCase(const std::string& text, const std::string& part) {
   return strcasestr(text.c_str(), part.c_str()) != nullptr;
 }
 
-// The whole gzip stream, or nothing.
+// The gzip members at the start of packed, unpacked one after the other as zlib's gzread does
+// (what follows the last member is ignored); false when the first one is not whole.
 bool gunzip(const std::string& packed, std::string* out) {
   z_stream stream{};
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return false;
   stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
   stream.avail_in = static_cast<uInt>(packed.size());
+  bool whole = false;
   int status = Z_OK;
   char buffer[16384];
   while (status == Z_OK) {
@@ -59,24 +61,42 @@ bool gunzip(const std::string& packed, std::string* out) {
     stream.avail_out = sizeof buffer;
     status = inflate(&stream, Z_NO_FLUSH);
     out->append(buffer, sizeof buffer - stream.avail_out);
+    if (status != Z_STREAM_END) continue;
+    whole = true;
+    if (stream.avail_in >= 2 && stream.next_in[0] == 0x1f && stream.next_in[1] == 0x8b && inflateReset(&stream) == Z_OK)
+      status = Z_OK;
   }
   inflateEnd(&stream);
-  return status == Z_STREAM_END;
+  return whole;
 }
 
-// Whether the file could be a whole body of one of the answers: after any header block, up to
-// its Content-Length, as sent or unpacked. A body framed otherwise (chunked, encoded) cannot be
-// told from here and passes.
+// Where a body may start after a header block: after the first line that begins with CR or LF,
+// as libcurl ends the headers (the rest of that line is dropped).
+std::vector<size_t> bodyStarts(const std::string& answer) {
+  std::vector<size_t> starts;
+  for (size_t i = answer.find('\n'); i != std::string::npos && i + 1 < answer.size(); i = answer.find('\n', i + 1)) {
+    if (answer[i + 1] == '\n') starts.push_back(i + 2);
+    const size_t end = answer[i + 1] == '\r' ? answer.find('\n', i + 1) : std::string::npos;
+    if (end != std::string::npos) starts.push_back(end + 1);
+  }
+  return starts;
+}
+
+// Whether the file could be a whole body of one of the answers: after any header block, to the
+// end or up to its Content-Length, as sent or unpacked. A body framed otherwise (chunked,
+// encoded) cannot be told from here and passes.
 bool sentWhole(const std::string& installed, const std::vector<std::string>& answers) {
   for (const std::string& answer : answers) {
-    for (size_t end = answer.find("\r\n\r\n"); end != std::string::npos; end = answer.find("\r\n\r\n", end + 1)) {
-      const std::string head = answer.substr(0, end);
+    for (const size_t start : bodyStarts(answer)) {
+      const std::string head = answer.substr(0, start);
       if (noCase(head, "chunked") || noCase(head, "content-encoding")) return true;
-      std::string body = answer.substr(end + 4);
+      std::vector<std::string> bodies = {answer.substr(start)};
       const char* length = strcasestr(head.c_str(), "content-length:");
-      if (length != nullptr) body = body.substr(0, std::strtoull(length + 15, nullptr, 10));
-      std::string unpacked;
-      if (body == installed || (gunzip(body, &unpacked) && unpacked == installed)) return true;
+      if (length != nullptr) bodies.push_back(bodies.front().substr(0, std::strtoull(length + 15, nullptr, 10)));
+      for (const std::string& body : bodies) {
+        std::string unpacked;
+        if (body == installed || (gunzip(body, &unpacked) && unpacked == installed)) return true;
+      }
     }
   }
   return false;
