@@ -5,6 +5,8 @@
 # anything; its log and the input stay in the working directory.
 #   scripts/run-fuzz.sh [SECONDS [NAME...]]     e.g. scripts/run-fuzz.sh 3600 Properties Url
 # FUZZ_BUILD_DIR (build-fuzz), FUZZ_WORK_DIR (<build>/work), FUZZ_BUILD_JOBS (6) change the defaults.
+# FUZZ_KEEP_GOING=1 runs each target in libFuzzer's fork mode past its findings, for long runs:
+# every crash, leak and time-out is kept as an input file in <work>/NAME/findings-<time>/ and counted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,11 +24,16 @@ names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for target in "$dir"/fuzz/fuzz_*; do names+=("${target##*/fuzz_}"); done
 fi
+findings=findings-$(date +%Y%m%d-%H%M%S)
 pids=()
 for name in "${names[@]}"; do
   mkdir -p "$work/$name/corpus"
   options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1)
   [ -f "fuzz/dict/$name.dict" ] && options+=(-dict="$root/fuzz/dict/$name.dict")
+  if [ "${FUZZ_KEEP_GOING:-0}" = 1 ]; then
+    mkdir -p "$work/$name/$findings"
+    options+=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 -artifact_prefix="$findings/")
+  fi
   (cd "$work/$name" && exec "$root/$dir/fuzz/fuzz_$name" "${options[@]}" corpus "$root/fuzz/corpus/$name" >log 2>&1) &
   pids+=($!)
 done
@@ -36,6 +43,10 @@ for i in "${!names[@]}"; do
   result="no finding"
   wait "${pids[$i]}" || { result="FOUND something: see $work/$name/log"; status=1; }
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name/log" 2>/dev/null || true)
+  # Fork mode reports its runs and findings in its status lines instead.
+  if [ -z "$runs" ]; then runs=$(sed -n 's/^#\([0-9]*\):.*/\1/p' "$work/$name/log" 2>/dev/null | tail -1); fi
+  found=$( (ls "$work/$name/$findings" 2>/dev/null || true) | wc -l)
+  if [ "$found" != 0 ]; then result="FOUND $found input(s): see $work/$name"; status=1; fi
   echo "fuzz $name: ${runs:-?} runs in ${seconds} s, $result"
 done
 exit $status

@@ -11,12 +11,10 @@
 #include <string>
 
 #include "common/LogCapture.h"
+#include "common/SecretForms.h"
 #include "gtest/gtest.h"
 
 namespace vesktest {
-
-// Standard base64 with "=" padding, independent of the library's own encoder.
-std::string base64(const std::string& bytes);
 
 ::testing::AssertionResult secretNotTraced(const LogCapture& log, const std::string& secret,
                                            const std::string& userId = std::string());
