@@ -114,13 +114,13 @@ class ProvisionalTouch {
   // The records of killed updates, each putting back the time its update left on the same file.
   static AbandonedPrefix abandonedRecords(const std::string& path, const std::string& recordPrefix) {
     return {recordPrefix, [path](int fd) {
-      SavedTime saved;
-      SavedTime current;
-      if (!readRecord(fd, &saved) || saved.time <= 0 || !identify(path, &current)) return;
-      // A file installed since is another file and keeps its own time.
-      if (current.device == saved.device && current.inode == saved.inode)
-        setFileLastModifiedTime(path, static_cast<long>(saved.time));
-    }};
+              SavedTime saved;
+              SavedTime current;
+              if (!readRecord(fd, &saved) || saved.time <= 0 || !identify(path, &current)) return;
+              // A file installed since is another file and keeps its own time.
+              if (current.device == saved.device && current.inode == saved.inode)
+                setFileLastModifiedTime(path, static_cast<long>(saved.time));
+            }};
   }
 
  private:
