@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "HostProcess.h"
 #include "cmn/FileLock.h"
@@ -221,25 +223,28 @@ Properties Config::defaultProps(std::string file) {
 
 void Config::writeDefaults(Properties& set, const std::string& file) {
   if (file == CONNECT) {
-    const std::string dravik = bldSpName(SP_DRAVIK);
-    const std::pair<std::string, std::string> defaults[] = {{DIRECT_LAN_CONNECT_ALLOWED, YES},
-                                                            {DIRECT_LAN_CONNECT_ENABLED, YES},
-                                                            {DIRECT_LAN_CONNECT_PRIORITY, "10"},
-                                                            {HTTP_PROXY_CONNECT_ALLOWED, YES},
-                                                            {REQUIRE_SECURE_CONNECTION, NO},
-                                                            {CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED, NO},
-                                                            {SUPT_TRANSPORT_HTTP, YES},
-                                                            {SUPT_TRANSPORT_HTTPS, YES},
-                                                            {PATH_ESTABLISHMENT_TIMEOUT, "60"},
-                                                            {PATH_ESTABLISHMENT_RETRIES, "3"},
-                                                            {MAX_CONNECTIVITY_CFG_LIST_SIZE, "10"},
-                                                            {PATH_ACTIVE_INTERVAL, "15"},
-                                                            {PATH_FAILED_DURATION, "5"},
-                                                            {ROUTE_ENTRY_TIMEOUT, "2880"},
-                                                            {dravik + SP_SSL_TRUSTLIST_TYPE, "PEM"},
-                                                            {dravik + SP_SCOPED_HTTP_PROXY_ENABLED, NO},
-                                                            {dravik + SP_UPDATE_INTERVAL, "30"},
-                                                            {dravik + SP_UPDATE_INIT, NO}};
+    // Built once: every load of the file writes them.
+    static const std::vector<std::pair<std::string, std::string>> defaults = [this] {
+      const std::string dravik = bldSpName(SP_DRAVIK);
+      return std::vector<std::pair<std::string, std::string>>{{DIRECT_LAN_CONNECT_ALLOWED, YES},
+                                                              {DIRECT_LAN_CONNECT_ENABLED, YES},
+                                                              {DIRECT_LAN_CONNECT_PRIORITY, "10"},
+                                                              {HTTP_PROXY_CONNECT_ALLOWED, YES},
+                                                              {REQUIRE_SECURE_CONNECTION, NO},
+                                                              {CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED, NO},
+                                                              {SUPT_TRANSPORT_HTTP, YES},
+                                                              {SUPT_TRANSPORT_HTTPS, YES},
+                                                              {PATH_ESTABLISHMENT_TIMEOUT, "60"},
+                                                              {PATH_ESTABLISHMENT_RETRIES, "3"},
+                                                              {MAX_CONNECTIVITY_CFG_LIST_SIZE, "10"},
+                                                              {PATH_ACTIVE_INTERVAL, "15"},
+                                                              {PATH_FAILED_DURATION, "5"},
+                                                              {ROUTE_ENTRY_TIMEOUT, "2880"},
+                                                              {dravik + SP_SSL_TRUSTLIST_TYPE, "PEM"},
+                                                              {dravik + SP_SCOPED_HTTP_PROXY_ENABLED, NO},
+                                                              {dravik + SP_UPDATE_INTERVAL, "30"},
+                                                              {dravik + SP_UPDATE_INIT, NO}};
+    }();
     for (const auto& [key, value] : defaults) set.setProperty(key, value);
   } else if (file == BASE) {
     set.setProperty(PR_GET_MAX_TRIED, "4");
@@ -284,8 +289,9 @@ void Config::loadOnce(const std::string& file, std::map<std::string, ReadOnce::F
   if (found == files.end() || version.empty() || found->second.version != version) {
     const std::string path = setCurrentPathName(file);
     FileLockHold taken = takeHold(path, false, false);
-    ReadOnce::File read{version, Properties()};
+    ReadOnce::File read{version, Properties(), Properties()};
     read.keys.load(path.c_str());
+    overDefaults(read.loaded, file, read.keys);
     hold = holdToKeep(std::move(taken), false);
     if (hold) throwVeskException(CLASS, "unlock(bool)", VeskMessage::GenInternalError, "unlock fail");
     found = files.insert_or_assign(path, std::move(read)).first;
@@ -295,10 +301,16 @@ void Config::loadOnce(const std::string& file, std::map<std::string, ReadOnce::F
     filePath = found->first;
   }
   // As a read of the file over the keys in memory: its keys in the file's order take its values.
-  writeDefaults(props, fileName);
-  const Properties& keys = found->second.keys;
-  for (const std::string& key : keys.keyOrder) props.put(key, keys.values.at(key));
+  if (props.values.empty())
+    props = found->second.loaded;
+  else
+    overDefaults(props, fileName, found->second.keys);
   props.fileName = found->first;
+}
+
+void Config::overDefaults(Properties& set, const std::string& file, const Properties& keys) {
+  writeDefaults(set, file);
+  for (const std::string& key : keys.keyOrder) set.put(key, keys.values.at(key));
 }
 
 std::string Config::setCurrentPathName(std::string file) {

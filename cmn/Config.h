@@ -118,6 +118,8 @@ class VESK_EXPORT Config {
     struct File {
       std::string version;  // device, inode, size and time of the file when it was read
       Properties keys;
+      // What a load of this version into an empty object holds: the keys over the defaults.
+      Properties loaded;
     };
 
    private:
@@ -194,6 +196,8 @@ class VESK_EXPORT Config {
   // load() of a shared read under a ReadOnce of this thread.
   void loadOnce(const std::string& file, std::map<std::string, ReadOnce::File>& files);
   void writeDefaults(Properties& set, const std::string& file);
+  // The defaults of file into set, then the keys in their order over them.
+  void overDefaults(Properties& set, const std::string& file, const Properties& keys);
   void releaseHold(bool exclusive, const std::string& methodName);
   void saveProperties(const std::string& methodName);
   void forgetHold() noexcept;

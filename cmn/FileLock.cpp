@@ -33,7 +33,6 @@ bool FileLock::setRecordLock(int descriptor, short type, bool wait) const {
   request.l_whence = SEEK_SET;
   request.l_start = 0;
   request.l_len = 0;
-  request.l_pid = getpid();
   return fcntl(descriptor, wait ? F_SETLKW : F_SETLK, &request) == 0;
 }
 

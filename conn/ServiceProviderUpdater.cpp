@@ -111,16 +111,16 @@ class ProvisionalTouch {
   ProvisionalTouch(const ProvisionalTouch&) = delete;
   ProvisionalTouch& operator=(const ProvisionalTouch&) = delete;
 
-  // Puts back the times that killed updates left on the same file.
-  static void undoAbandoned(const std::string& path, const std::string& recordPrefix) {
-    removeAbandonedFiles(recordPrefix, [&path](int fd) {
-      SavedTime saved;
-      SavedTime current;
-      if (!readRecord(fd, &saved) || saved.time <= 0 || !identify(path, &current)) return;
-      // A file installed since is another file and keeps its own time.
-      if (current.device == saved.device && current.inode == saved.inode)
-        setFileLastModifiedTime(path, static_cast<long>(saved.time));
-    });
+  // The records of killed updates, each putting back the time its update left on the same file.
+  static AbandonedPrefix abandonedRecords(const std::string& path, const std::string& recordPrefix) {
+    return {recordPrefix, [path](int fd) {
+              SavedTime saved;
+              SavedTime current;
+              if (!readRecord(fd, &saved) || saved.time <= 0 || !identify(path, &current)) return;
+              // A file installed since is another file and keeps its own time.
+              if (current.device == saved.device && current.inode == saved.inode)
+                setFileLastModifiedTime(path, static_cast<long>(saved.time));
+            }};
   }
 
  private:
@@ -240,10 +240,11 @@ void ServiceProviderUpdater::updateIfRequired(bool force) {
           VeskMessage::getString(VeskMessage::ConnRequiredPropertyNotFound) + Config::SP_LOCATION_DEFINITION_FILE);
     }
     spFilePath = connectivityDir + fileName;
-    // What a killed update left: its touch of the file's time and its temporary files.
-    ProvisionalTouch::undoAbandoned(spFilePath, timeRecordPrefix());
-    removeAbandonedFiles(stem() + "tmp.");
-    removeAbandonedFiles(stem() + "tmp2.");
+    // What a killed update left: its touch of the file's time and its temporary files, found in
+    // one pass over the directory.
+    removeAbandonedFiles({ProvisionalTouch::abandonedRecords(spFilePath, timeRecordPrefix()),
+                          {stem() + "tmp.", {}},
+                          {stem() + "tmp2.", {}}});
 
     bool due = false;
     std::unique_ptr<ProvisionalTouch> touch;

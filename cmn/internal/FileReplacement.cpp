@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <set>
 
 namespace veskl {
 namespace {
@@ -213,10 +212,12 @@ void setBeforeCommitHook(std::function<void(const std::string& temporary)> hook)
 
 namespace {
 
-// Removes, in one pass over directory, the files whose names are one of names (cut prefixes)
-// followed by a dead writer's numbers.
-void removeAbandonedIn(const std::string& directory, const std::set<std::string>& names,
-                       const std::function<void(int fd)>& beforeRemoval) {
+// The cut prefixes of one directory, each with what runs before one of its files is removed.
+using PrefixActions = std::map<std::string, const std::function<void(int fd)>*>;
+
+// Removes, in one pass over directory, the files whose names are one of the prefixes followed
+// by a dead writer's numbers.
+void removeAbandonedIn(const std::string& directory, const PrefixActions& names) {
   const std::unique_ptr<DIR, DirCloser> entries(opendir(directory.empty() ? "." : directory.c_str()));
   if (!entries) return;
   while (const dirent* entry = readdir(entries.get())) {
@@ -225,8 +226,13 @@ void removeAbandonedIn(const std::string& directory, const std::set<std::string>
     if (digits == std::string::npos) continue;
     // The prefix ends before the writer's numbers; a prefix may end in digits itself.
     pid_t writer = 0;
-    for (std::size_t end = digits + 1; end <= name.size() && writer == 0; ++end)
-      if (names.count(name.substr(0, end)) != 0) writer = writerOf(name.substr(end));
+    const std::function<void(int fd)>* beforeRemoval = nullptr;
+    for (std::size_t end = digits + 1; end <= name.size() && writer == 0; ++end) {
+      const auto found = names.find(name.substr(0, end));
+      if (found == names.end()) continue;
+      writer = writerOf(name.substr(end));
+      beforeRemoval = found->second;
+    }
     if (writer == 0 || !hasEnded(writer)) continue;
     const std::string path = directory + name;
     // Never blocks on a FIFO, never follows a link out of the directory.
@@ -237,7 +243,7 @@ void removeAbandonedIn(const std::string& directory, const std::set<std::string>
     if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
     // Another cleaner may have removed it and a new writer taken the name meanwhile.
     if (stat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) continue;
-    if (beforeRemoval) beforeRemoval(file.get());
+    if (beforeRemoval != nullptr && *beforeRemoval) (*beforeRemoval)(file.get());
     std::remove(path.c_str());
   }
 }
@@ -245,17 +251,22 @@ void removeAbandonedIn(const std::string& directory, const std::set<std::string>
 }  // namespace
 
 void removeAbandonedFiles(const std::string& prefix, const std::function<void(int fd)>& beforeRemoval) {
-  const SplitPrefix split = splitPrefix(prefix);
-  removeAbandonedIn(split.directory, {split.name}, beforeRemoval);
+  removeAbandonedFiles(std::vector<AbandonedPrefix>{{prefix, beforeRemoval}});
 }
 
 void removeAbandonedFiles(const std::vector<std::string>& prefixes) {
-  std::map<std::string, std::set<std::string>> byDirectory;
-  for (const std::string& prefix : prefixes) {
-    const SplitPrefix split = splitPrefix(prefix);
-    byDirectory[split.directory].insert(split.name);
+  std::vector<AbandonedPrefix> plain;
+  for (const std::string& prefix : prefixes) plain.push_back({prefix, {}});
+  removeAbandonedFiles(plain);
+}
+
+void removeAbandonedFiles(const std::vector<AbandonedPrefix>& prefixes) {
+  std::map<std::string, PrefixActions> byDirectory;
+  for (const AbandonedPrefix& prefix : prefixes) {
+    const SplitPrefix split = splitPrefix(prefix.prefix);
+    byDirectory[split.directory].emplace(split.name, &prefix.beforeRemoval);
   }
-  for (const auto& [directory, names] : byDirectory) removeAbandonedIn(directory, names, {});
+  for (const auto& [directory, names] : byDirectory) removeAbandonedIn(directory, names);
 }
 
 }  // namespace veskl

@@ -97,4 +97,13 @@ inline std::string freshPrefixOf(const std::string& target) { return target + ".
 // The same for several prefixes, reading each directory once.
 void removeAbandonedFiles(const std::vector<std::string>& prefixes);
 
+// A fresh-name prefix with what runs on each of its dead writers' files before it goes.
+struct AbandonedPrefix {
+  std::string prefix;
+  std::function<void(int fd)> beforeRemoval;
+};
+
+// The same, each prefix with its own beforeRemoval, reading each directory once.
+void removeAbandonedFiles(const std::vector<AbandonedPrefix>& prefixes);
+
 }  // namespace veskl

@@ -67,4 +67,18 @@ TEST(ReadOnce, AFileMissingAtTheFirstLoadFailsAsWithoutIt) {
   EXPECT_THROW(Config{Config::CONNECT}, veskl::VeskException) << "a file gone since is missing";
 }
 
+TEST(ReadOnce, ALoadServedAgainIsAsAReadOfTheFile) {
+  vesktest::RootDataDir root("B = base one\n", "A = one\n");
+  const Config::ReadOnce once;
+  Config changed(Config::CONNECT);
+  changed.setProperty("A", "changed in memory");
+  EXPECT_EQ("one", valueOf("A")) << "what an object changes stays in it";
+  Config both(Config::BASE);
+  both.setProperty("A", "set before");
+  both.load(Config::CONNECT, false);
+  EXPECT_EQ("base one", both.getProperty("B")) << "a load keeps the keys in memory";
+  EXPECT_EQ("one", both.getProperty("A")) << "and the file's keys take the file's values";
+  EXPECT_EQ("NO", both.getProperty(Config::CUSTOMER_SUPPLIED_HTTP_PROXY_ENABLED));
+}
+
 }  // namespace

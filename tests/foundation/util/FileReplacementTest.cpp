@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -188,6 +189,38 @@ TEST(FileReplacement, TheNextReplacementRemovesWhatADeadWriterLeft) {
   ASSERT_EQ(left.size(), 2u) << "the dead writer's file is gone, the live one's stays";
   const std::string liveName = left[0] == "target" ? left[1] : left[0];
   EXPECT_EQ(liveName.rfind("target.tmp" + std::to_string(live) + ".", 0), 0u) << liveName;
+}
+
+// One call for several prefixes of a directory: each dead writer's file goes, handed first to
+// the action of its own prefix only.
+TEST(FileReplacement, DeadWritersOfSeveralPrefixesGoInOneCall) {
+  vesktest::TempDir dir;
+  const auto leaveDead = [&dir](const std::string& prefix, const std::string& content) {
+    const pid_t child = vesktest::startChild([&dir, prefix, content] {
+      FileReplacement replacement(dir.file("target"), FileReplacement::FreshName{dir.file(prefix)});
+      if (replacement.open(false) != 0) return 1;
+      replacement.write(content);
+      replacement.finish();
+      kill(getpid(), SIGKILL);
+      return 0;
+    });
+    ASSERT_EQ(vesktest::waitForChild(child), 128 + SIGKILL);
+  };
+  leaveDead("rec.", "record one");
+  leaveDead("rec.", "record two");
+  leaveDead("tmp.", "body");
+  leaveDead("tmp2.", "unpacked");
+  ASSERT_EQ(entriesIn(dir), 4);
+  std::vector<std::string> records;
+  const auto readRecord = [&records](int fd) {
+    char text[32] = {};
+    records.push_back(pread(fd, text, sizeof text - 1, 0) > 0 ? text : "");
+  };
+  veskl::removeAbandonedFiles(std::vector<veskl::AbandonedPrefix>{
+      {dir.file("rec."), readRecord}, {dir.file("tmp."), {}}, {dir.file("tmp2."), {}}});
+  EXPECT_EQ(entriesIn(dir), 0);
+  std::sort(records.begin(), records.end());
+  EXPECT_EQ(records, (std::vector<std::string>{"record one", "record two"}));
 }
 
 }  // namespace
