@@ -546,7 +546,8 @@ bool HTTPTransport::setStream(int index, const std::string& destFile, HttpURLCon
     VESK_TRACE(INFO, CLASS, METHOD, "destFile is " + destFile, nullptr);
     VESK_TRACE(INFO, CLASS, METHOD, "destFile size is " + std::to_string(existingSize), nullptr);
     VESK_TRACE(INFO, CLASS, METHOD, "downloadPackageLength is " + std::to_string(package->getSize()), nullptr);
-    if (isFileExist(destFile) && existingSize == package->getSize()) {
+    // The size first: it was read already, and a missing file costs no open then.
+    if (existingSize == package->getSize() && isFileExist(destFile)) {
       VESK_TRACE(INFO, CLASS, METHOD,
                  " enter if (veskl::isFileExist(destFile) && veskl::getFileSize(destFile) == "
                  "downloadPackages_[idx]->getSize())",

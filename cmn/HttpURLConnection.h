@@ -94,7 +94,12 @@ class HttpURLConnection {
   // answer to its end (keeping only its start), so that its connection is not lost. share
   // outlives the connection and is used by one thread at a time; null uses the handle's own
   // caches.
-  void shareCaches(CURLSH* share) { caches = share; }
+  // driver, if not null, runs the transfers instead of a multi handle made for each request's
+  // own handle; it too outlives the connection and is used by one thread at a time.
+  void shareCaches(CURLSH* share, CURLM* driver = nullptr) {
+    caches = share;
+    this->driver = driver;
+  }
 
   static size_t writeData(char* data, size_t size, size_t count, void* body);
   static size_t writeHeader(char* data, size_t size, size_t count, void* location);
@@ -134,6 +139,7 @@ class HttpURLConnection {
   int32_t errorNum = 0;
   std::optional<Settings> settings;
   CURLSH* caches = nullptr;
+  CURLM* driver = nullptr;
 };
 
 }  // namespace veskl

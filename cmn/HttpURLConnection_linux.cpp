@@ -100,6 +100,7 @@ HttpURLConnection& HttpURLConnection::operator=(const HttpURLConnection& other) 
   location.clear();
   settings.reset();
   caches = nullptr;
+  driver = nullptr;
   sent = false;
   return *this;
 }
@@ -121,6 +122,8 @@ void HttpURLConnection::copySettings(const HttpURLConnection& other) {
 }
 
 void HttpURLConnection::requireHandle() {
+  // Before the handle is made: a holder on shared caches then makes no share of its own.
+  curl.joinShare(caches);
   if (INITLIBCURL.available() && !curl) curl.renew();
   if (!INITLIBCURL.available() || !curl) handleError(-1);
 }
@@ -134,6 +137,7 @@ void HttpURLConnection::setOptions(bool withIfModifiedSince) {
   curl.applyTimeouts(current.connectTimeout, current.stallTimeout);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl.joinShare(caches);
+  curl.driveWith(driver);
   setHeaders(withIfModifiedSince);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &HttpURLConnection::writeHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &location);

@@ -91,7 +91,30 @@ CURLcode CurlHolder::perform() {
     adopt(duplicate);
   }
   performed_ = true;
-  return curl_easy_perform(handle_.get());
+  return driver_ != nullptr ? performOn(driver_) : curl_easy_perform(handle_.get());
+}
+
+// The loop of curl_easy_perform, on a multi handle kept from one transfer to the next.
+CURLcode CurlHolder::performOn(CURLM* multi) {
+  CURL* h = handle_.get();
+  if (const CURLMcode added = curl_multi_add_handle(multi, h))
+    return added == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  CURLMcode code = CURLM_OK;
+  for (bool done = false; !done && code == CURLM_OK;) {
+    int running = 0;
+    code = curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    if (code == CURLM_OK) code = curl_multi_perform(multi, &running);
+    if (code != CURLM_OK || running != 0) continue;
+    int left = 0;
+    if (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      result = message->data.result;
+      done = true;
+    }
+  }
+  curl_multi_remove_handle(multi, h);
+  if (code == CURLM_OK) return result;
+  return code == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_BAD_FUNCTION_ARGUMENT;
 }
 
 void CurlHolder::setHeaders(curl_slist* list) {

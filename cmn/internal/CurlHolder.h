@@ -52,6 +52,9 @@ class CurlHolder {
   // Handles join share, which outlives the holder's handles, instead of the holder's own; null
   // goes back to the holder's own.
   void joinShare(CURLSH* share);
+  // Transfers run on multi, which outlives the holder's handles and is used by one thread at a
+  // time, instead of on a multi handle of each easy handle's own; null goes back to those.
+  void driveWith(CURLM* multi) { driver_ = multi; }
 
   // The handle sends list's lines from now on; the holder owns the list.
   void setHeaders(curl_slist* list);
@@ -98,10 +101,13 @@ class CurlHolder {
   void adopt(CURL* handle);
   // The joined share, else the holder's own, made at its first use; null when libcurl gives none.
   CURLSH* share();
+  // curl_easy_perform on the driver: the handle is added for the one transfer only.
+  CURLcode performOn(CURLM* multi);
 
   // Declared first, so that it outlives every handle joined to it.
   std::unique_ptr<CURLSH, ShareCleanup> share_;
   CURLSH* joined_ = nullptr;
+  CURLM* driver_ = nullptr;
   std::unique_ptr<CURL, CurlCleanup> handle_;
   bool performed_ = false;
   std::unique_ptr<curl_slist, SlistFree> headers_;

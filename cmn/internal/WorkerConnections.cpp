@@ -15,7 +15,9 @@ CURLSH* newShare() {
 
 }  // namespace
 
-WorkerConnections::WorkerConnections() : share_(CurlHolder::libcurlAvailable() ? newShare() : nullptr) {}
+WorkerConnections::WorkerConnections()
+    : share_(CurlHolder::libcurlAvailable() ? newShare() : nullptr),
+      driver_(CurlHolder::libcurlAvailable() ? curl_multi_init() : nullptr) {}
 
 WorkerConnections::~WorkerConnections() = default;
 
@@ -26,7 +28,7 @@ void WorkerConnections::prepare(HttpURLConnection* connection) {
     settings_.push_back(connection->readSettings());
     connection->useSettings(settings_.back());
   }
-  connection->shareCaches(share_.get());
+  connection->shareCaches(share_.get(), driver_.get());
 }
 
 }  // namespace veskl

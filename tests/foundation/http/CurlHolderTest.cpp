@@ -1,6 +1,7 @@
 // The libcurl handle holder: the trust-list path, and what it owns besides the handle.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "cmn/Config.h"
@@ -43,16 +44,24 @@ TEST(CurlHolder, OwnsItsListFormAndErrorBufferAcrossRenewal) {
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
+size_t refuse(char*, size_t, size_t, void*) { return 0; }
+
 long connectsOf(const CurlHolder& curl) {
   long connects = -1;
   curl_easy_getinfo(curl.get(), CURLINFO_NUM_CONNECTS, &connects);
   return connects;
 }
 
+struct MultiCleanup {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
 // Transfers one after the other on one holder: each on a handle of its own, so that a folded
 // first header line cannot reach an earlier answer's freed headers, and still over the one
-// kept-alive connection.
-TEST(CurlHolder, RunsTransfersInTurnOverOneConnection) {
+// kept-alive connection; the same when a multi handle kept by the caller runs them.
+class CurlHolderInTurn : public testing::TestWithParam<bool> {};
+
+TEST_P(CurlHolderInTurn, RunsTransfersInTurnOverOneConnection) {
   vesktest::HttpPeer server;
   vesktest::PeerResponse plain;
   plain.body = "plain";
@@ -60,9 +69,11 @@ TEST(CurlHolder, RunsTransfersInTurnOverOneConnection) {
   vesktest::PeerResponse folded;
   folded.body = "folded";
   folded.reason = "OK\r\n\tAccess-Control-Allow-Origin: *";
-  server.routeSequence("/r", {plain, plain, folded, plain});
+  server.routeSequence("/r", {plain, plain, folded, plain, plain});
+  const std::unique_ptr<CURLM, MultiCleanup> driver(GetParam() ? curl_multi_init() : nullptr);
   CurlHolder curl;
   ASSERT_TRUE(curl);
+  curl.driveWith(driver.get());
   const std::string url = server.url("/r");
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &discard);
@@ -73,7 +84,13 @@ TEST(CurlHolder, RunsTransfersInTurnOverOneConnection) {
   EXPECT_EQ(connectsOf(curl), 0) << "the connection of the first transfer is used again";
   EXPECT_NE(curl.perform(), CURLE_OK);
   EXPECT_EQ(curl.perform(), CURLE_OK) << "a refused answer leaves the holder usable";
-  EXPECT_EQ(server.requests().size(), 4u);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &refuse);
+  EXPECT_EQ(curl.perform(), CURLE_WRITE_ERROR) << "a callback's stop is the transfer's result";
+  EXPECT_EQ(server.requests().size(), 5u);
+  curl_easy_setopt(curl.get(), CURLOPT_URL, "http://127.0.0.1:1/closed");
+  EXPECT_EQ(curl.perform(), CURLE_COULDNT_CONNECT);
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnOrKeptMulti, CurlHolderInTurn, testing::Bool());
 
 }  // namespace
