@@ -13,17 +13,6 @@ namespace {
 const char* const ALLOWED_PROTOCOLS = "http,https";
 const std::string DEFAULT_TRUST_LIST = "TrustList.pem";
 
-// Connections, resolved names and TLS sessions outlive the handle of one transfer; without a
-// share object a holder's handles could not share them. Null when libcurl gives none: each
-// handle then keeps its own.
-CURLSH* newShare() {
-  CURLSH* share = curl_share_init();
-  if (share == nullptr) return nullptr;
-  for (const curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION})
-    curl_share_setopt(share, CURLSHOPT_SHARE, data);
-  return share;
-}
-
 struct CurlUrlFree {
   void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
@@ -39,6 +28,14 @@ CURLcode firstRefusal(std::initializer_list<CURLcode> results) {
 }
 
 }  // namespace
+
+CURLSH* newCurlShare() {
+  CURLSH* share = curl_share_init();
+  if (share == nullptr) return nullptr;
+  for (const curl_lock_data data : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION})
+    curl_share_setopt(share, CURLSHOPT_SHARE, data);
+  return share;
+}
 
 bool CurlHolder::libcurlAvailable() {
   static const bool available = (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_THREADSAFE) != 0;
@@ -71,7 +68,7 @@ void CurlHolder::adopt(CURL* handle) {
 
 CURLSH* CurlHolder::share() {
   if (joined_ != nullptr) return joined_;
-  if (!share_) share_.reset(newShare());
+  if (!share_) share_.reset(newCurlShare());
   return share_.get();
 }
 

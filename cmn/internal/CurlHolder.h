@@ -115,6 +115,11 @@ class CurlHolder {
   std::vector<char> errorBuffer_;
 };
 
+// A share of connections, resolved names and TLS sessions, so that they outlive the handle of
+// one transfer; null when libcurl gives none (each handle then keeps its own). It has no lock
+// callbacks: one thread uses it at a time.
+CURLSH* newCurlShare();
+
 // The absolute URL a Location value names, resolved against the URL that answered with it;
 // "" when it cannot be resolved.
 std::string resolveUrlReference(const std::string& base, const std::string& reference);

@@ -2,21 +2,8 @@
 
 namespace veskl {
 
-namespace {
-
-// A share without one of its parts would still work, with that cache per handle.
-CURLSH* newShare() {
-  CURLSH* share = curl_share_init();
-  if (share == nullptr) return nullptr;
-  for (const curl_lock_data part : {CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_DNS, CURL_LOCK_DATA_SSL_SESSION})
-    curl_share_setopt(share, CURLSHOPT_SHARE, part);
-  return share;
-}
-
-}  // namespace
-
 WorkerConnections::WorkerConnections()
-    : share_(CurlHolder::libcurlAvailable() ? newShare() : nullptr),
+    : share_(CurlHolder::libcurlAvailable() ? newCurlShare() : nullptr),
       driver_(CurlHolder::libcurlAvailable() ? curl_multi_init() : nullptr) {}
 
 WorkerConnections::~WorkerConnections() = default;
