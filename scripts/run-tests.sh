@@ -43,4 +43,4 @@ if [ -e .ci/format-enforced ]; then
 fi
 
 # Every fuzz target for half a minute from its seeds, all at once.
-bash scripts/run-fuzz.sh 30
+FUZZ_BUILD_JOBS=$jobs bash scripts/run-fuzz.sh 30
